@@ -60,12 +60,32 @@ bool CLLProtocol::writePacket(const CLLProtocolPacket& packet, int attempts)
     return true;
 }
 
+void CLLProtocol::drainStale()
+{
+    CLLProtocolPacket stale;
+    m_Wire.Drain(
+        [this, &stale](const UINT8* bytes, UINT16 size)
+        {
+            for (UINT16 untaken = size; untaken > 0;)
+            {
+                stale.PacketFromBuffer(bytes + (size - untaken), untaken);
+                if (isComplete(stale) && !ProcessDebugMsg(stale, m_pDebugView))
+                {
+                    qDebug() << "Stale packet dropped:" << Qt::hex << stale.GetPacketId();
+                    stale.Reset();
+                }
+            }
+        });
+}
+
 CLLProtocol::EReturnCode CLLProtocol::Send(CLLProtocolPacket& packet)
 {
     const int attempts = packet.IsRepeatWanted() ? 3 : 1;
     for (int attempt = 0; attempt < attempts; ++attempt)
     {
         qDebug() << "Sending packet...:" << attempt;
+        // Whatever is there now answers an earlier packet, a late acknowledgement included.
+        drainStale();
         if (!writePacket(packet, attempts))
             continue;
         if (packet.IsNoAckWanted())
@@ -73,23 +93,24 @@ CLLProtocol::EReturnCode CLLProtocol::Send(CLLProtocolPacket& packet)
 
         qDebug() << "Sending completed, now waiting for ACK...";
         CLLProtocolPacket ack;
-        if (RecSinglePacketNoAck(ack, IDLE_POLLS) != RC_SUCCESS)
+        if (awaitPacket(ack, IDLE_POLLS, [](const CLLProtocolPacket& p) { return p.IsAck(); }) != RC_SUCCESS)
             continue;
         qDebug() << "Received packet...";
         qDebug() << "Received complete and correct packet";
-        if (ack.IsAck())
-        {
-            qDebug() << "Received ACK packet";
-            return RC_SUCCESS;
-        }
-        qDebug() << "Received non-ACK packet";
+        qDebug() << "Received ACK packet";
+        return RC_SUCCESS;
     }
     qDebug() << "Did not receive ACK packet\n";
-    m_Wire.Drain();
     return RC_FAILURE;
 }
 
 CLLProtocol::EReturnCode CLLProtocol::RecSinglePacketNoAck(CLLProtocolPacket& packet, UINT16 maxIdlePolls)
+{
+    return awaitPacket(packet, maxIdlePolls, nullptr);
+}
+
+CLLProtocol::EReturnCode CLLProtocol::awaitPacket(CLLProtocolPacket& packet, UINT16 maxIdlePolls,
+                                                  const FAwaited& awaited)
 {
     packet.Reset();
     const int maxPolls = OVERALL_POLL_FACTOR * maxIdlePolls;
@@ -116,6 +137,14 @@ CLLProtocol::EReturnCode CLLProtocol::RecSinglePacketNoAck(CLLProtocolPacket& pa
         idle = 1;
         if (!isComplete(packet) || ProcessDebugMsg(packet, m_pDebugView))
             continue;
+        if (awaited && packet.GetReceiveState() == CLLProtocolPacket::RS_PACKET_COMPLETED_CRC_CORRECT &&
+            !awaited(packet))
+        {
+            // Left from an earlier exchange: not this wait's answer, nor its failure.
+            qDebug() << "Passed over packet:" << Qt::hex << packet.GetPacketId() << "flags" << packet.GetFlags();
+            packet.Reset();
+            continue;
+        }
         if (untaken > 0)
             qDebug() << "Unused bytes left over!..." << untaken;
         break;
@@ -135,17 +164,24 @@ CLLProtocol::EReturnCode CLLProtocol::RecSinglePacketNoAck(CLLProtocolPacket& pa
     return RC_FAILURE;
 }
 
-CLLProtocol::EReturnCode CLLProtocol::Receive(CLLProtocolPacket& packet)
+CLLProtocol::EReturnCode CLLProtocol::Receive(CLLProtocolPacket& packet, int awaitedId)
 {
     qDebug() << "Try to receicve packet...";
-    if (RecSinglePacketNoAck(packet, IDLE_POLLS) != RC_SUCCESS)
+    CLLProtocolPacket passedOver;
+    const auto awaited = [awaitedId, &passedOver](const CLLProtocolPacket& p)
+    {
+        if (p.IsAck())
+            return false;
+        if (awaitedId == ANY_ID || p.GetPacketId() == awaitedId)
+            return true;
+        passedOver = p;
+        return false;
+    };
+    if (awaitPacket(packet, IDLE_POLLS, awaited) != RC_SUCCESS)
     {
         qDebug() << "Receive failed.";
-        return RC_FAILURE;
-    }
-    if (packet.IsAck())
-    {
-        qDebug() << "Received out-of place ACK package.";
+        if (passedOver.GetReceiveState() == CLLProtocolPacket::RS_PACKET_COMPLETED_CRC_CORRECT)
+            packet = passedOver;
         return RC_FAILURE;
     }
 

@@ -3,6 +3,8 @@
 #include "LLProtocolPacket.h"
 #include "LLProtocolWire.h"
 
+#include <functional>
+
 class QString;
 
 // Where the unit's debug messages are shown (the updater's debug field); each message's text is
@@ -17,6 +19,11 @@ public:
 // Sends and receives link packets over a wire with acknowledgements, a bounded number of
 // attempts and time-outs counted in polls of up to 1 ms. Debug messages of the unit (command 2) that
 // arrive while waiting go to the optional view instead of to the caller. Blocking, one thread.
+//
+// A request never takes a packet of an earlier exchange as its answer or its failure: what the
+// port holds when a packet is sent is drained, and a packet that cannot be the one awaited is
+// passed over within the same wait. A unit that stalled and then answers its backlog is thus in
+// step again at the next request.
 class CLLProtocol
 {
 public:
@@ -37,11 +44,23 @@ public:
 
     explicit CLLProtocol(CLLProtocolWire& wire, CDebugMessageView* debugView = nullptr);
 
+    // Any data packet.
+    static constexpr int ANY_ID = -1;
+
     EReturnCode Send(CLLProtocolPacket& packet);
-    EReturnCode Receive(CLLProtocolPacket& packet);
+    // Waits for a data packet with the id (ANY_ID: any) and acknowledges it; acknowledgements and
+    // packets of other ids are passed over unanswered. When none came, the last data packet passed
+    // over is left in the argument, so the caller can tell a wrong answer from none.
+    EReturnCode Receive(CLLProtocolPacket& packet, int awaitedId = ANY_ID);
     EReturnCode RecSinglePacketNoAck(CLLProtocolPacket& packet, UINT16 maxIdlePolls);
 
 private:
+    using FAwaited = std::function<bool(const CLLProtocolPacket&)>;
+
+    // RecSinglePacketNoAck, passing over the complete packets `awaited` refuses (null: none).
+    EReturnCode awaitPacket(CLLProtocolPacket& packet, UINT16 maxIdlePolls, const FAwaited& awaited);
+    // Discards what the port holds; the unit's debug messages in it are still shown.
+    void drainStale();
     bool writePacket(const CLLProtocolPacket& packet, int attempts);
 
     CLLProtocolWire& m_Wire;

@@ -11,11 +11,16 @@ void CLLProtocolWire::WaitForInput(UINT16 milliseconds)
     Sleep(milliseconds);
 }
 
-void CLLProtocolWire::Drain()
+void CLLProtocolWire::Drain(const std::function<void(const UINT8* bytes, UINT16 size)>& take)
 {
     UINT16 size = 0;
-    for (int i = 0; i < DRAIN_MAX_BLOCKS && Receive(size); ++i)
+    for (int i = 0; i < DRAIN_MAX_BLOCKS; ++i)
     {
+        const UINT8* bytes = Receive(size);
+        if (!bytes)
+            break;
+        if (take)
+            take(bytes, size);
     }
 }
 

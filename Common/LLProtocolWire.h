@@ -3,6 +3,7 @@
 #include "LLProtocolPacket.h"
 
 #include <QElapsedTimer>
+#include <functional>
 
 class QIODevice;
 
@@ -29,8 +30,9 @@ public:
     // A monotonic clock in milliseconds, advanced by Sleep.
     virtual qint64 Milliseconds() = 0;
 
-    // Discards what has arrived. Bounded, so a unit that never stops talking cannot hold us here.
-    void Drain();
+    // Discards what has arrived, each block offered to `take` first (when given). Bounded, so a
+    // unit that never stops talking cannot hold us here.
+    void Drain(const std::function<void(const UINT8* bytes, UINT16 size)>& take = {});
 
     static constexpr int DRAIN_MAX_BLOCKS = 64;
 };

@@ -49,15 +49,15 @@ bool CMinuteLogTab::setupQueryModel(QSqlQueryModel* pModel, qint64 nSerialNr)
     return true;
 }
 
-QDateTime CMinuteLogTab::takeMinute()
+QDateTime CMinuteLogTab::takeMinute(bool b70, quint32 nSerialNr)
 {
-    QDateTime now = m_clock();
-    const int nMinute = now.time().minute();
-    // By the minute of the hour alone, shared by both unit types.
-    if (nMinute == m_nLastMinute)
+    const QDateTime now = m_clock();
+    const QDateTime minute = now.addSecs(-now.time().second());
+    const qint64 nMinute = minute.toSecsSinceEpoch();
+    if (nMinute == m_lastRow.nMinute && b70 == m_lastRow.b70 && nSerialNr == m_lastRow.nSerialNr)
         return QDateTime();
-    m_nLastMinute = nMinute;
-    return now.addSecs(-now.time().second());
+    m_lastRow = {nMinute, b70, nSerialNr};
+    return minute;
 }
 
 void CMinuteLogTab::storeRow(const QDateTime& minute, CMinuteRowQueue::FWriteRow fnRow)
@@ -89,7 +89,7 @@ void CMinuteLogTab::setCurrentValues(const CFanValues& values, quint32 nSerialNr
                                      int iRSSI)
 {
     qDebug() << "CMinuteLogTab::setCurrentValues";
-    const QDateTime minute = takeMinute();
+    const QDateTime minute = takeMinute(false, nSerialNr);
     storeRow(minute,
              [=]
              {
@@ -103,7 +103,7 @@ void CMinuteLogTab::setCurrentValues70(const CFanValues70& values, quint32 nSeri
                                        int nOperatingHours, int, int, int, quint32 nFanCmdsSucceeded,
                                        quint32 nFanCmdsFailed)
 {
-    const QDateTime minute = takeMinute();
+    const QDateTime minute = takeMinute(true, nSerialNr);
     storeRow(minute,
              [=]
              {

@@ -58,8 +58,8 @@ public slots:
     void onSelectedDayChanged(QDate day);
 
 private:
-    // The minute to store, or an invalid time when this minute has its row.
-    QDateTime takeMinute();
+    // The minute to store for the unit, or an invalid time when this minute has its row.
+    QDateTime takeMinute(bool b70, quint32 nSerialNr);
     // Writes the row of a new minute (none when the minute is invalid) after the rows still
     // waiting, and shows what was written.
     void storeRow(const QDateTime& minute, CMinuteRowQueue::FWriteRow fnRow);
@@ -67,9 +67,15 @@ private:
     CMinuteLogDBBase* m_pDB;
     CMinuteRowQueue m_rows;
     QSqlQueryModel* m_pModel = nullptr;
-    // Minute of the hour of the last row; none before the first, so the first values after
-    // start are stored whatever minute they come in.
-    int m_nLastMinute = -1;
+    // Whose row was stored last, and for which minute: a minute is one instant truncated to the
+    // minute (an hour later is another one), of one unit, told apart as the store keys rows by
+    // type and serial number. None before the first row.
+    struct SLastRow
+    {
+        qint64 nMinute = -1; // Unix seconds
+        bool b70 = false;
+        quint32 nSerialNr = 0;
+    } m_lastRow;
     CComboDayFilter* m_pDayFilter;
     QDate m_date;
     std::function<QDateTime()> m_clock;

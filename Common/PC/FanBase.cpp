@@ -265,17 +265,19 @@ bool CFanBase::readCurrentState(quint8* entry, int replySize)
     return true;
 }
 
+bool CFanBase::isWrongAnswer(const CLLProtocolPacket& reply)
+{
+    return reply.GetReceiveState() == CLLProtocolPacket::RS_PACKET_COMPLETED_CRC_CORRECT;
+}
+
 bool CFanBase::receiveReply(CLLProtocol& protocol, CLLProtocolPacket& reply, UINT8 code, int length,
                             const SReplyTexts& texts)
 {
-    if (protocol.Receive(reply) != CLLProtocol::RC_SUCCESS)
+    // A reply of another id answers an earlier request: it is passed over, and only a wait that
+    // saw nothing else ends as a wrong answer.
+    if (protocol.Receive(reply, HLPReplyId(code)) != CLLProtocol::RC_SUCCESS)
     {
-        qDebug() << texts.receiveFailed;
-        return false;
-    }
-    if (reply.GetPacketId() != HLPReplyId(code))
-    {
-        qDebug() << texts.wrongPacket;
+        qDebug() << (isWrongAnswer(reply) ? texts.wrongPacket : texts.receiveFailed);
         return false;
     }
     if (length >= 0 && reply.GetLength() != length)
@@ -348,14 +350,11 @@ bool CFanBase::getIdentData(SHLP_IdentData& ident)
     }
     qDebug() << "...Debug: appllication has answered!";
     emit signalUserInfo(tr("%1 detected!").arg(getDeviceTypeText()));
-    if (protocol.Receive(packet) != CLLProtocol::RC_SUCCESS)
+    if (protocol.Receive(packet, HLPReplyId(HLP_IDENT_DATA)) != CLLProtocol::RC_SUCCESS)
     {
-        emit signalUserInfo(tr(" The %1 did not (correctly) respond - ").arg(getDeviceTypeText()));
-        return false;
-    }
-    if (packet.GetPacketId() != HLPReplyId(HLP_IDENT_DATA))
-    {
-        emit signalUserInfo(tr("- The %1 responded with the wrong packet - ").arg(getDeviceTypeText()));
+        emit signalUserInfo(isWrongAnswer(packet)
+                                ? tr("- The %1 responded with the wrong packet - ").arg(getDeviceTypeText())
+                                : tr(" The %1 did not (correctly) respond - ").arg(getDeviceTypeText()));
         return false;
     }
 #ifdef TOLVANE_UPDATER

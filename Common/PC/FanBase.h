@@ -123,6 +123,8 @@ protected:
         const char* wrongPacket;
         const char* sizeMismatch;
     };
+    // After a failed Receive of a reply: the unit answered, but only with packets of other ids.
+    static bool isWrongAnswer(const CLLProtocolPacket& reply);
     // Receives and acknowledges one reply with the id of `code` and, unless length is -1, that length.
     static bool receiveReply(CLLProtocol& protocol, CLLProtocolPacket& reply, UINT8 code, int length,
                              const SReplyTexts& texts);

@@ -144,14 +144,10 @@ bool CFanBase::swapBootloaders()
         return false;
     CLLProtocol protocol(*wire, m_pDebugOutput.get());
     CLLProtocolPacket reply;
-    if (protocol.Receive(reply) != CLLProtocol::RC_SUCCESS)
+    if (protocol.Receive(reply, HLPReplyId(HLP_SWAP_BOOTLOADERS_REPLY)) != CLLProtocol::RC_SUCCESS)
     {
-        emit signalUserInfo(tr("%1 did not (correctly) respond - ").arg(getDeviceTypeText()));
-        return false;
-    }
-    if (reply.GetPacketId() != HLPReplyId(HLP_SWAP_BOOTLOADERS_REPLY))
-    {
-        emit signalUserInfo(tr("%1 did respond with the wrong packet - ").arg(getDeviceTypeText()));
+        emit signalUserInfo(isWrongAnswer(reply) ? tr("%1 did respond with the wrong packet - ").arg(getDeviceTypeText())
+                                : tr("%1 did not (correctly) respond - ").arg(getDeviceTypeText()));
         return false;
     }
     // Only the received bytes count: a short reply shows zeros, not what an earlier packet left.

@@ -9,6 +9,8 @@
 #include "SecLogDB70.h"
 #include "SimUnit.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <malloc.h>
@@ -19,6 +21,25 @@
 // polls run one after another on a driven clock, so hours take seconds.
 using namespace unitsim;
 
+namespace
+{
+// The port's wire, whose idle polls take no time while the unit is stalled: nothing can come from
+// a stopped unit, so only their count matters, and minutes of a stall take a moment.
+class CStallWire : public CLLProtocolWireWin
+{
+public:
+    CStallWire(QIODevice* pPort, const bool& bStalled) : CLLProtocolWireWin(pPort), m_bStalled(bStalled) {}
+    void WaitForInput(UINT16 ms) override
+    {
+        if (!m_bStalled)
+            CLLProtocolWireWin::WaitForInput(ms);
+    }
+
+private:
+    const bool& m_bStalled;
+};
+} // namespace
+
 class TestLongPolling : public QObject
 {
     Q_OBJECT
@@ -27,6 +48,8 @@ private slots:
     void initTestCase();
     void memoryStaysFlatOverHoursOfPolling_data();
     void memoryStaysFlatOverHoursOfPolling();
+    void stalledUnitIsInStepByTheSecondPoll_data();
+    void stalledUnitIsInStepByTheSecondPoll();
 
 private:
     std::unique_ptr<CMinuteLogDB> m_pMinute;
@@ -115,6 +138,81 @@ void TestLongPolling::memoryStaysFlatOverHoursOfPolling()
     QVERIFY2(nAnswered > nPolls * 9 / 10,
              qPrintable(QString("%1 of %2 polls answered").arg(nAnswered).arg(nPolls)));
     QVERIFY2(nGrowth < 64 * 1024, qPrintable(QString("the heap grew by %1 bytes in two hours").arg(nGrowth)));
+}
+
+void TestLongPolling::stalledUnitIsInStepByTheSecondPoll_data()
+{
+    QTest::addColumn<int>("stallSeconds");
+    QTest::newRow("2 minutes") << 120;
+    QTest::newRow("5 minutes") << 300;
+}
+
+void TestLongPolling::stalledUnitIsInStepByTheSecondPoll()
+{
+    // The unit stops reading with the port open, then answers every request sent meanwhile. Those
+    // answers wait in the port; were a request to take them as its own, each poll would stay one
+    // answer behind and no minute would be stored again until the unit is plugged in anew.
+    QFETCH(int, stallSeconds);
+    const quint32 nSerialNr = 5150;
+    CSimUnit sim(SSimUnitModel::make(EUnitType::TolVane100, nSerialNr));
+    QVERIFY(sim.start());
+    bool bStalled = false;
+    CFanBase::setWireFactory([&bStalled](QIODevice* pPort) { return new CStallWire(pPort, bStalled); });
+    CMainObject object(false);
+    object.setPollInterval(600000); // the polls below are driven by hand
+    object.setSleep([](int) {});
+    CMainWindow::create(&object, m_pMinute.get(), m_pMinute70.get(), m_pSec.get(), m_pSec70.get());
+    std::unique_ptr<CMainWindow> pWindow(CMainWindow::getInstance());
+    QDateTime now(QDate(2024, 6, 3), QTime(9, 0, 5));
+    pWindow->minuteLogTab()->setClock([&now] { return now; });
+    qputenv(CPortEnumerator::UNIT_PORT_VARIABLE, sim.portName().toLocal8Bit());
+    pWindow->onDeviceListChanged();
+    CFanBase::setWireFactory(nullptr);
+    QCOMPARE(object.state(), STATE_OK);
+
+    // One poll, a poll interval later on the driven clock; the minute it was answered in, if it was.
+    const auto poll = [&]
+    {
+        now = now.addMSecs(CMainObject::POLL_INTERVAL_MS);
+        bool bAnswered = false;
+        const QMetaObject::Connection values =
+            connect(&object, &CMainObject::signalCurrentValues, [&bAnswered] { bAnswered = true; });
+        object.on_Timer();
+        QCoreApplication::processEvents();
+        disconnect(values);
+        return bAnswered ? now.addSecs(-now.time().second()).toSecsSinceEpoch() : qint64(-1);
+    };
+    for (int nPassed = 0; nPassed < 120; nPassed += CMainObject::POLL_INTERVAL_MS / 1000)
+        QVERIFY(poll() >= 0);
+    sim.setStalled(true);
+    bStalled = true;
+    for (int nPassed = 0; nPassed < stallSeconds; nPassed += CMainObject::POLL_INTERVAL_MS / 1000)
+        QCOMPARE(poll(), qint64(-1));
+    sim.setStalled(false);
+    bStalled = false;
+    poll(); // may meet answers the unit is still sending
+
+    QList<qint64> answered;
+    for (int nPassed = 0; nPassed < 18 * 60; nPassed += CMainObject::POLL_INTERVAL_MS / 1000)
+    {
+        const qint64 nMinute = poll();
+        QVERIFY2(nMinute >= 0, qPrintable(now.toString(Qt::ISODate)));
+        if (answered.isEmpty() || answered.last() != nMinute)
+            answered << nMinute;
+    }
+    QSqlQuery q(QSqlDatabase::database("UIThread"));
+    q.prepare("SELECT LogTimestamp FROM ValueLogs WHERE SNR = ? AND LogTimestamp >= ? ORDER BY LogTimestamp");
+    q.addBindValue(nSerialNr);
+    q.addBindValue(answered.first());
+    QList<qint64> stored;
+    QVERIFY(q.exec());
+    while (q.next())
+        stored << q.value(0).toLongLong();
+
+    pWindow.reset();
+    CFanBase::closeComPort();
+    qunsetenv(CPortEnumerator::UNIT_PORT_VARIABLE);
+    QCOMPARE(stored, answered);
 }
 
 QTEST_MAIN(TestLongPolling)

@@ -640,27 +640,33 @@ void TestMainWindow::overviewShowsOnlyReadingsOfTheUnit()
 
 void TestMainWindow::minuteRowsOncePerMinute()
 {
+    // A minute is one instant truncated to the minute, of one unit (type and serial number).
     CMinuteLogTab* pTab = m_pWindow->minuteLogTab();
-    const CFanValues values = values100();
-    const auto report = [&](const char* time)
+    const auto report = [&](const char* time, quint32 nSerialNr = 9)
     {
         pTab->setClock([time] { return at(time); });
-        m_pWindow->onCurrentValues(values, 9, "3", "1.02", 10, 20, false, 1, 2, 3, 4, 0);
+        m_pWindow->onCurrentValues(values100(), nSerialNr, "3", "1.02", 10, 20, false, 1, 2, 3, 4, 0);
     };
     report("2024-05-01T10:00:05");
     report("2024-05-01T10:00:59");
-    report("2024-05-01T10:01:00");
-    report("2024-05-01T11:01:30"); // the same minute of the hour: nothing
-    report("2024-05-01T11:02:45");
+    report("2024-05-01T10:16:00");
+    // unplugged after that row, back exactly an hour later: the same minute of the hour only
+    report("2024-05-01T11:16:03");
+    report("2024-05-01T11:16:40");
     QCOMPARE(minuteStamps(9), QList<qint64>({at("2024-05-01T10:00:00").toSecsSinceEpoch(),
-                                             at("2024-05-01T10:01:00").toSecsSinceEpoch(),
-                                             at("2024-05-01T11:02:00").toSecsSinceEpoch()}));
-    // a plus unit in the same minute gets no row: one minute for both types
-    pTab->setClock([] { return at("2024-05-01T11:02:50"); });
+                                             at("2024-05-01T10:16:00").toSecsSinceEpoch(),
+                                             at("2024-05-01T11:16:00").toSecsSinceEpoch()}));
+    // a plus unit plugged in within that minute has a row of its own for it
+    pTab->setClock([] { return at("2024-05-01T11:16:50"); });
     m_pWindow->onCurrentValues70(values70(), 9, "2", "1.01", 10, 20, false, 1, 2, 3, 4);
-    QCOMPARE(rowCount("ValueLogs70"), 0);
+    m_pWindow->onCurrentValues70(values70(), 9, "2", "1.01", 10, 20, false, 1, 2, 3, 4);
+    QCOMPARE(rowCount("ValueLogs70", 9), 1);
+    // and so has a tolVane100 of another number
+    report("2024-05-01T11:16:55", 12);
+    QCOMPARE(minuteStamps(12), QList<qint64>{at("2024-05-01T11:16:00").toSecsSinceEpoch()});
+    QCOMPARE(minuteStamps(9).size(), 3);
     // the unit reported values: it is listed with the connected icon
-    QCOMPARE(combo()->itemText(combo()->count() - 1), QString("tolVane 100: 9"));
+    QCOMPARE(combo()->itemText(combo()->count() - 1), QString("tolVane 100: 12"));
 }
 
 void TestMainWindow::newDayIsOfferedWhenItsFirstRowIsStored_data()
@@ -862,7 +868,7 @@ void TestMainWindow::retrievalIsForTheUnitItWasAskedFor()
             {
                 QList<SSimFault> faults;
                 if (!identified)
-                    faults << SSimFault{ESimFault::WrongReplyId, 99, 1, 1};
+                    faults << SSimFault{ESimFault::CorruptCrc, 0, 1, 1};
                 plugIn(SSimUnitModel::make(EUnitType::TolVane100, 55), faults);
             }
             QAbstractButton* pYes = pBox->button(QMessageBox::Yes);

@@ -9,6 +9,12 @@ class TestLLProtocol : public QObject
 {
     Q_OBJECT
 
+    struct SView : CDebugMessageView
+    {
+        QStringList texts;
+        void append(const QString& strText) override { texts << strText; }
+    };
+
     static CLLProtocolPacket request(UINT8 code, bool repeat)
     {
         CLLProtocolPacket p;
@@ -61,22 +67,74 @@ private slots:
         QCOMPARE(wire.now, qint64(3));
     }
 
-    void dataPacketInsteadOfAcknowledgementCostsAnAttempt()
+    // A data packet cannot be the acknowledgement: it is passed over within the same wait, whose
+    // idle count it restarts, and costs no attempt.
+    void dataPacketWhileAwaitingAcknowledgement_data()
     {
+        QTest::addColumn<qint64>("ackAt");
+        QTest::addColumn<int>("result");
+        QTest::newRow("acknowledged within the wait") << qint64(1050) << int(CLLProtocol::RC_SUCCESS);
+        QTest::newRow("acknowledged after it") << qint64(1500) << int(CLLProtocol::RC_FAILURE);
+    }
+    void dataPacketWhileAwaitingAcknowledgement()
+    {
+        QFETCH(qint64, ackAt);
+        QFETCH(int, result);
         CFakeWire wire;
-        wire.device.arrive(frame(1, 0, bytes({13, 0})));
-        wire.device.arrive(ack(), 2000);
+        wire.device.arrive(frame(1, 0x10, bytes({13, 0})), 100);
+        wire.device.arrive(ack(), ackAt);
         CLLProtocol protocol(wire);
         CLLProtocolPacket once = request(13, false);
-        QCOMPARE(protocol.Send(once), CLLProtocol::RC_FAILURE);
+        QCOMPARE(int(protocol.Send(once)), result);
+        QCOMPARE(wire.device.writes.size(), 3); // one attempt of three chunks, nothing answered
+    }
 
-        CFakeWire wire2;
-        wire2.device.arrive(frame(1, 0, bytes({13, 0})));
-        wire2.device.arrive(ack(), 10);
-        CLLProtocol protocol2(wire2);
-        CLLProtocolPacket repeated = request(13, true);
-        QCOMPARE(protocol2.Send(repeated), CLLProtocol::RC_SUCCESS);
-        QCOMPARE(wire2.device.writes.size(), 2 * 3); // two attempts of three chunks
+    // What the port holds when a request is written answers earlier ones: an acknowledgement and a
+    // reply of the very id awaited are not this request's, the unit's debug messages are shown.
+    void stalePacketsBeforeARequestAreDrained()
+    {
+        CFakeWire wire;
+        wire.device.arrive(ack() + frame(1, 0x10, bytes({14, 1})) + frame(2, 0x40, bytes({0x02, 'o', 'l', 'd'})) +
+                           frame(1, 0x10, bytes({13, 0})));
+        CFakeUnit unit(wire);
+        unit.replies[14] << frame(1, 0x10, bytes({14, 2}));
+        SView view;
+        CLLProtocol protocol(wire, &view);
+        CLLProtocolPacket p = request(14, true);
+        QCOMPARE(protocol.Send(p), CLLProtocol::RC_SUCCESS);
+        CLLProtocolPacket reply;
+        QCOMPARE(protocol.Receive(reply, 0x10E), CLLProtocol::RC_SUCCESS);
+        QCOMPARE(int(reply.GetData()[1]), 2);
+        QCOMPARE(view.texts, QStringList{"old"});
+        QCOMPARE(unit.requests(), QList<QByteArray>{bytes({14})}); // sent once
+        QCOMPARE(unit.frames.size(), 2);                           // and the fresh reply acknowledged
+    }
+
+    // A reply is awaited by its id: acknowledgements and replies of other ids are passed over
+    // unanswered; when only they came, the last reply of another id is left for the caller.
+    void replyOfAnotherIdIsPassedOver_data()
+    {
+        QTest::addColumn<QByteArray>("awaited");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("left");
+        QTest::newRow("then the awaited one") << frame(1, 0x10, bytes({14, 2})) << int(CLLProtocol::RC_SUCCESS)
+                                              << 0x10E;
+        QTest::newRow("only others") << QByteArray() << int(CLLProtocol::RC_FAILURE) << 0x10D;
+    }
+    void replyOfAnotherIdIsPassedOver()
+    {
+        QFETCH(QByteArray, awaited);
+        QFETCH(int, result);
+        QFETCH(int, left);
+        CFakeWire wire;
+        wire.device.arrive(frame(1, 0x10, bytes({13, 0})), 10);
+        wire.device.arrive(ack(), 600);
+        wire.device.arrive(awaited, 1500);
+        CLLProtocol protocol(wire);
+        CLLProtocolPacket reply;
+        QCOMPARE(int(protocol.Receive(reply, 0x10E)), result);
+        QCOMPARE(int(reply.GetPacketId()), left);
+        QCOMPARE(wire.device.writes.join(), result == CLLProtocol::RC_SUCCESS ? ack() : QByteArray());
     }
 
     // A failed chunk write pauses 1000 ms and writes the same chunk again, as often as attempts allow.
@@ -214,11 +272,7 @@ private slots:
         QFETCH(QString, shown);
         CFakeWire wire;
         wire.device.arrive(frame(2, 0, data) + frame(1, 0, bytes({19, 0})), 0);
-        struct SView : CDebugMessageView
-        {
-            QStringList texts;
-            void append(const QString& strText) override { texts << strText; }
-        } view;
+        SView view;
         CLLProtocol protocol(wire, &view);
         CLLProtocolPacket reply;
         QCOMPARE(protocol.Receive(reply), CLLProtocol::RC_SUCCESS);

@@ -85,6 +85,7 @@ struct CSimUnit::SImpl
     std::atomic<bool> stopping{false};
     std::atomic<bool> disappearing{false};
     std::atomic<bool> serving{false};
+    std::atomic<bool> stalled{false};
 
     // Serving thread only.
     CSimFrameReader reader;
@@ -308,14 +309,16 @@ void CSimUnit::SImpl::run()
     char buffer[4096];
     while (!stopping)
     {
+        // A stalled unit waits for nothing but to go on (or to go away).
+        const bool still = stalled;
         int timeout = -1;
         const auto now = Clock::now();
-        if (!pending.isEmpty())
+        if (!pending.isEmpty() && !still)
             timeout = int(qMax<qint64>(
                 0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count()));
-        if (reader.hasPartial())
+        if (reader.hasPartial() && !still)
             timeout = timeout < 0 ? INTER_BYTE_TIMEOUT_MS : qMin(timeout, INTER_BYTE_TIMEOUT_MS);
-        pollfd fds[2] = {{master, POLLIN, 0}, {wake[0], POLLIN, 0}};
+        pollfd fds[2] = {{still ? -1 : master, POLLIN, 0}, {wake[0], POLLIN, 0}};
         ::poll(fds, 2, timeout);
 
         if (fds[1].revents & POLLIN)
@@ -325,6 +328,8 @@ void CSimUnit::SImpl::run()
             }
             if (disappearing)
                 break;
+            if (still)
+                continue;
             QList<QByteArray> out;
             {
                 std::lock_guard<std::mutex> lock(mutex);
@@ -499,6 +504,12 @@ bool CSimUnit::restart()
 {
     disappear();
     return start();
+}
+
+void CSimUnit::setStalled(bool stalled)
+{
+    d->stalled = stalled;
+    d->wakeUp();
 }
 
 void CSimUnit::setAckTimeoutMs(int ms)

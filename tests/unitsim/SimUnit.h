@@ -83,6 +83,9 @@ public:
     void clearFaults();
     // Silent: frames are still read and recorded, nothing is written.
     void setSilent(bool silent);
+    // Stalled, the unit stops as a stopped process does (busy, a brown-out): the port stays open,
+    // but it reads, writes and times out nothing. Going on, it answers what was sent meanwhile.
+    void setStalled(bool stalled);
     // The unit goes away: both ends of the pty are closed and the port vanishes before this returns.
     void disappear();
     // A restart as the PC sees it: the port vanishes, then the unit serves on a new pty.

@@ -40,6 +40,7 @@ private slots:
     void firstSearchRunsOnceTheWindowIsUp();
     void deIcingSwitchWritesTheCounters();
     void deIcingFailureRestoresTheFirstCounter();
+    void lateIdentificationReplyIsNoLaterAnswer();
     void installModeSetsTheStartupMode();
     void automaticUpdateEndsWith100();
     void automaticUpdateWithAFailedStepStaysOpen();
@@ -487,6 +488,23 @@ void TestUpdateSequence::deIcingFailureRestoresTheFirstCounter()
     QCOMPARE(ok.seen[1].text,
              QStringLiteral(
                  "The deicing function of the tolVane100 could not be switched.\nIts setting is unchanged."));
+}
+
+// A unit busy after a swap reads the identification requests late and answers each of them: those
+// answers are no answer to the de-icing counter request that follows.
+void TestUpdateSequence::lateIdentificationReplyIsNoLaterAnswer()
+{
+    CUnitRig rig(unitModel(EUnitType::TolVane100, 4711, 3, 2, 12, 2, 12));
+    rig.unit.updateModel([](unitsim::SSimUnitModel& m) { m.counters[39] = 5; });
+    auto pDialog = makeDialog();
+    auto* pDeIce = child<QCheckBox>(*pDialog, "ButtonDeIce");
+    QVERIFY(pDeIce->isChecked());
+    pDeIce->setChecked(false);
+
+    rig.unit.addFault({unitsim::ESimFault::DelayAck, 5000, 1, 1, HLP_REPORT_IDENT});
+    QVERIFY(pDialog->identifyDevice());
+    QVERIFY(pDeIce->isChecked());
+    QCOMPARE(child<QLineEdit>(*pDialog, "LineEditSerialNumber")->text(), QStringLiteral("4711"));
 }
 
 void TestUpdateSequence::installModeSetsTheStartupMode()
