@@ -89,6 +89,14 @@ class TestMainObject : public QObject
         m_pObject->setClock([] { return QDateTime::fromString("2024-01-10T12:07:00Z", Qt::ISODate); });
     }
 
+    // The nth reply carries another id, and the unit sends it again only after the PC's wait: the
+    // request fails (a reply of another id is passed over, a resend in time would be taken).
+    void refuseReply(int nth)
+    {
+        m_pSim->setAckTimeoutMs(60000);
+        m_pSim->addFault({ESimFault::WrongReplyId, 99, nth, 1});
+    }
+
 private slots:
     void initTestCase()
     {
@@ -220,7 +228,7 @@ void TestMainObject::pollIdentifiesAfterFailedIdentification()
     start(SSimUnitModel::make(EUnitType::TolVanePlus, 70002));
     QSignalSpy stateSpy(m_pObject.get(), &CMainObject::signalRozirarionState);
     QSignalSpy values70(m_pObject.get(), &CMainObject::signalCurrentValues70);
-    m_pSim->addFault({ESimFault::WrongReplyId, 99, 1, 1});
+    refuseReply(1);
 
     m_pObject->onComPortChanged(m_pSim->portName());
     QCOMPARE(states(stateSpy), QList<int>({STATE_COMMUNICATION_ERROR}));
@@ -349,7 +357,7 @@ void TestMainObject::failedRequestsReportCommunicationError()
     QSignalSpy stateSpy(m_pObject.get(), &CMainObject::signalRozirarionState);
     QSignalSpy values(m_pObject.get(), &CMainObject::signalCurrentValues);
     // the identification is the first reply
-    m_pSim->addFault({ESimFault::WrongReplyId, 99, 1 + failingReply, 1});
+    refuseReply(1 + failingReply);
 
     m_pObject->onComPortChanged(m_pSim->portName());
 
@@ -425,7 +433,7 @@ void TestMainObject::wifiSignalStrength()
     QSignalSpy values(m_pObject.get(), &CMainObject::signalCurrentValues);
     m_pObject->onComPortChanged(m_pSim->portName());
     if (failWifi)
-        m_pSim->addFault({ESimFault::WrongReplyId, 99, 2, 1}); // state, then Wi-Fi
+        refuseReply(2); // state, then Wi-Fi
     m_pObject->on_Timer();
     QCOMPARE(values.count(), 2);
     QCOMPARE(values.at(1).at(11).toInt(), rssi);
@@ -483,7 +491,7 @@ void TestMainObject::retrievalStopsAtCommunicationError()
     QSignalSpy stateSpy(m_pObject.get(), &CMainObject::signalRozirarionState);
     QSignalSpy spy(m_pObject.get(), &CMainObject::signalSecLogRetrievalProcess);
     // replies: the counts, then two per chunk of ten (five entries each); the third chunk fails
-    m_pSim->addFault({ESimFault::WrongReplyId, 99, 6, 1});
+    refuseReply(6);
 
     m_pObject->retrieveSecLog(CLogging::TS_MONTH, 8, false);
 

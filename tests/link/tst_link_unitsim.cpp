@@ -191,7 +191,8 @@ private slots:
         QTest::newRow("late acknowledgement") << ESimFault::DelayAck << 300 << true;
         QTest::newRow("acknowledgement and reply merged") << ESimFault::MergeAckAndReply << 0 << true;
         QTest::newRow("corrupt reply") << ESimFault::CorruptCrc << 0 << false;
-        QTest::newRow("wrong reply id") << ESimFault::WrongReplyId << 15 << false;
+        // another id is no answer: passed over, and the unit's resend (the right one) taken
+        QTest::newRow("wrong reply id: the resend") << ESimFault::WrongReplyId << 15 << true;
         QTest::newRow("reply too long") << ESimFault::WrongReplyLength << 1 << false;
         QTest::newRow("reply too short") << ESimFault::WrongReplyLength << -1 << false;
         QTest::newRow("noise before the reply") << ESimFault::LeadingGarbage << 7 << true;
@@ -204,6 +205,7 @@ private slots:
         QFETCH(int, value);
         QFETCH(bool, result);
         startUnit(EUnitType::TolVane100);
+        m_Unit->setAckTimeoutMs(200); // a reply not acknowledged goes out again within the PC's wait
         SSimFault f{fault};
         f.value = value;
         m_Unit->addFault(f);

@@ -202,10 +202,12 @@ void TestFanSim::faultyReplies_data()
 {
     QTest::addColumn<int>("fault");
     QTest::addColumn<int>("value");
-    QTest::newRow("wrong id") << int(ESimFault::WrongReplyId) << 20;
-    QTest::newRow("one byte short") << int(ESimFault::WrongReplyLength) << -1;
-    QTest::newRow("one byte long") << int(ESimFault::WrongReplyLength) << 1;
-    QTest::newRow("corrupt CRC") << int(ESimFault::CorruptCrc) << 0;
+    QTest::addColumn<bool>("result");
+    // another id is no answer: passed over, and the unit's resend (the right one) taken
+    QTest::newRow("wrong id") << int(ESimFault::WrongReplyId) << 20 << true;
+    QTest::newRow("one byte short") << int(ESimFault::WrongReplyLength) << -1 << false;
+    QTest::newRow("one byte long") << int(ESimFault::WrongReplyLength) << 1 << false;
+    QTest::newRow("corrupt CRC") << int(ESimFault::CorruptCrc) << 0 << false;
 }
 
 // A refused reply fails its request only; the next request gets its own reply.
@@ -213,6 +215,7 @@ void TestFanSim::faultyReplies()
 {
     QFETCH(int, fault);
     QFETCH(int, value);
+    QFETCH(bool, result);
     SSimUnitModel model = SSimUnitModel::make(EUnitType::TolVanePlus);
     m_pSim.reset(new CSimUnit(model));
     auto fan = connectTo(new CFan_70_PC);
@@ -222,8 +225,8 @@ void TestFanSim::faultyReplies()
     SPrimLogEntry_70 state;
     std::fill(std::begin(state.m_Bytes), std::end(state.m_Bytes), quint8(0xAB));
     m_pSim->addFault({ESimFault(fault), value});
-    QVERIFY(!fan->getCurrentState(state));
-    QCOMPARE(state.m_Bytes[0], quint8(0xAB));
+    QCOMPARE(fan->getCurrentState(state), result);
+    QCOMPARE(state.m_Bytes[0], quint8(result ? model.state.at(0) : 0xAB));
     QVERIFY(fan->getCurrentState(state));
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(state.m_Bytes), STATE_RECORD_PLUS), model.state);
 }

@@ -529,8 +529,9 @@ void TestUpdateSequence::automaticUpdateWithAFailedStepStaysOpen()
 {
     // Application 1.10 (no de-icing counter is read); fb adds the bootloader after the application.
     CUnitRig rig(unitModel(EUnitType::TolVanePlus, 7001, 2, 2, 12, 1, 10));
-    // Reply 1 is the identification, reply 2 the swap's.
+    // Reply 1 is the identification, reply 2 the swap's, sent again only after the PC's wait.
     rig.unit.addFault({unitsim::ESimFault::WrongReplyId, 6, 2, 1});
+    rig.unit.setAckTimeoutMs(60000);
     QString strStatus;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout,
