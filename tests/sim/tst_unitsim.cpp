@@ -269,6 +269,34 @@ private slots:
         QVERIFY(m_line.quiet(300));
     }
 
+    // Stalled, the unit reads and sends nothing, not even the resend of a reply it waits on; going
+    // on, it does what fell due and answers every request sent meanwhile in turn, as a stopped
+    // process that continues.
+    void stalledUnitAnswersItsBacklog()
+    {
+        START_UNIT(SSimUnitModel::make(EUnitType::TolVane100));
+        m_unit->setAckTimeoutMs(100);
+        m_line.write(request(14));
+        QCOMPARE(m_line.read(ACK.size() + TIMER_REPLY.size()).toHex(), (ACK + TIMER_REPLY).toHex());
+        m_unit->setStalled(true);
+        m_line.write(request(14) + request(14));
+        QVERIFY(m_line.quiet(300));
+        QCOMPARE(m_unit->receivedFrames().size(), 1);
+
+        // the resend that fell due meanwhile goes out first
+        m_unit->setStalled(false);
+        QCOMPARE(m_line.read(3 * TIMER_REPLY.size() + 2 * ACK.size()).toHex(),
+                 (TIMER_REPLY + ACK + TIMER_REPLY + ACK + TIMER_REPLY).toHex());
+        m_line.write(ACK);
+        QVERIFY(m_line.quiet(300));
+
+        // a stalled unit still goes away
+        m_unit->setStalled(true);
+        m_unit->disappear();
+        QVERIFY(!m_unit->isServing());
+        QVERIFY(m_line.hungUp());
+    }
+
     // Faults counted over requests; each hits the next request only.
     void requestFaults_data()
     {

@@ -86,6 +86,7 @@ struct CSimUnit::SImpl
     std::atomic<bool> disappearing{false};
     std::atomic<bool> serving{false};
     std::atomic<bool> stalled{false};
+    bool stopped = false; // the serving thread has stalled (under the mutex)
 
     // Serving thread only.
     CSimFrameReader reader;
@@ -311,6 +312,11 @@ void CSimUnit::SImpl::run()
     {
         // A stalled unit waits for nothing but to go on (or to go away).
         const bool still = stalled;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopped = still;
+        }
+        recorded.notify_all();
         int timeout = -1;
         const auto now = Clock::now();
         if (!pending.isEmpty() && !still)
@@ -328,8 +334,12 @@ void CSimUnit::SImpl::run()
             }
             if (disappearing)
                 break;
-            if (still)
-                continue;
+        }
+        // Stalled meanwhile: nothing is done of what the wait saw.
+        if (stalled)
+            continue;
+        if (fds[1].revents & POLLIN)
+        {
             QList<QByteArray> out;
             {
                 std::lock_guard<std::mutex> lock(mutex);
@@ -510,6 +520,10 @@ void CSimUnit::setStalled(bool stalled)
 {
     d->stalled = stalled;
     d->wakeUp();
+    // As a stop signal, it has taken effect on return: nothing written from now on is read.
+    std::unique_lock<std::mutex> lock(d->mutex);
+    if (stalled)
+        d->recorded.wait_for(lock, std::chrono::seconds(5), [this] { return d->stopped || !d->serving; });
 }
 
 void CSimUnit::setAckTimeoutMs(int ms)
