@@ -141,7 +141,8 @@ CLLProtocol::EReturnCode CLLProtocol::awaitPacket(CLLProtocolPacket& packet, UIN
             !awaited(packet))
         {
             // Left from an earlier exchange: not this wait's answer, nor its failure.
-            qDebug() << "Passed over packet:" << Qt::hex << packet.GetPacketId() << "flags" << packet.GetFlags();
+            qDebug() << "Passed over packet:" << Qt::hex << packet.GetPacketId() << "flags"
+                     << packet.GetFlags();
             packet.Reset();
             continue;
         }

@@ -146,7 +146,8 @@ bool CFanBase::swapBootloaders()
     CLLProtocolPacket reply;
     if (protocol.Receive(reply, HLPReplyId(HLP_SWAP_BOOTLOADERS_REPLY)) != CLLProtocol::RC_SUCCESS)
     {
-        emit signalUserInfo(isWrongAnswer(reply) ? tr("%1 did respond with the wrong packet - ").arg(getDeviceTypeText())
+        emit signalUserInfo(isWrongAnswer(reply)
+                                ? tr("%1 did respond with the wrong packet - ").arg(getDeviceTypeText())
                                 : tr("%1 did not (correctly) respond - ").arg(getDeviceTypeText()));
         return false;
     }

@@ -94,8 +94,8 @@ private slots:
     void stalePacketsBeforeARequestAreDrained()
     {
         CFakeWire wire;
-        wire.device.arrive(ack() + frame(1, 0x10, bytes({14, 1})) + frame(2, 0x40, bytes({0x02, 'o', 'l', 'd'})) +
-                           frame(1, 0x10, bytes({13, 0})));
+        wire.device.arrive(ack() + frame(1, 0x10, bytes({14, 1})) +
+                           frame(2, 0x40, bytes({0x02, 'o', 'l', 'd'})) + frame(1, 0x10, bytes({13, 0})));
         CFakeUnit unit(wire);
         unit.replies[14] << frame(1, 0x10, bytes({14, 2}));
         SView view;
@@ -117,8 +117,8 @@ private slots:
         QTest::addColumn<QByteArray>("awaited");
         QTest::addColumn<int>("result");
         QTest::addColumn<int>("left");
-        QTest::newRow("then the awaited one") << frame(1, 0x10, bytes({14, 2})) << int(CLLProtocol::RC_SUCCESS)
-                                              << 0x10E;
+        QTest::newRow("then the awaited one")
+            << frame(1, 0x10, bytes({14, 2})) << int(CLLProtocol::RC_SUCCESS) << 0x10E;
         QTest::newRow("only others") << QByteArray() << int(CLLProtocol::RC_FAILURE) << 0x10D;
     }
     void replyOfAnotherIdIsPassedOver()
