@@ -1,6 +1,7 @@
 // The restart tool on 20,000 deletes of distinct files and on 2,000 independent moves, from the
 // pending list and from the "[rename]" section of wininit.ini, each beside a plain unlink() or
-// rename() loop over the same files measured in the same run.
+// rename() loop over the same files measured in the same run; and the moves from the pending list
+// again with 24 drive letters whose folders lie 10 deep, beside the same moves with one letter.
 #include "BenchEnvironment.h"
 #include "Restart.h"
 
@@ -66,10 +67,10 @@ void restart()
 }
 
 // The restart on a pending list and on a wininit.ini of `count` operations, and the plain system
-// call on the same files; prints the three times and the ratios.
+// call on the same files; prints the three times and the ratios and returns the pending list's.
 template <class PlainCall>
-void measure(const char* what, int count, const QByteArray& pendingText, const QByteArray& wininitText,
-             PlainCall plainCall)
+double measure(const char* what, int count, const QByteArray& pendingText, const QByteArray& wininitText,
+               PlainCall plainCall)
 {
     const auto prepare = [count] { createFiles(count); };
     const double dPlain = best(
@@ -94,6 +95,20 @@ void measure(const char* what, int count, const QByteArray& pendingText, const Q
     std::printf("restart, %d %s: pending list %.1f ms (%.1f x), wininit.ini %.1f ms (%.1f x); "
                 "plain loop: %.1f ms\n",
                 count, what, dPending, dPending / dPlain, dWininit, dWininit / dPlain, dPlain);
+    return dPending;
+}
+
+// C: as before, and D: to Z: in folders 10 deep.
+QByteArray deepDriveTable()
+{
+    QByteArray table = "C=" + g_drive.toLocal8Bit();
+    for (char letter = 'D'; letter <= 'Z'; ++letter)
+    {
+        const QString root = g_drive + "/../deep/1/2/3/4/5/6/7/8/9/" + QChar(letter);
+        QDir().mkpath(root);
+        table += ";" + QByteArray(1, letter) + "=" + QDir::cleanPath(root).toLocal8Bit();
+    }
+    return table;
 }
 } // namespace
 
@@ -123,8 +138,22 @@ int main()
         pendingText += "5\tC:\\Many\\" + fileName(i) + "\tC:\\Many\\" + movedName(i) + "\n";
         wininitText += "C:\\Many\\" + movedName(i) + "=C:\\Many\\" + fileName(i) + "\r\n";
     }
-    measure("independent moves (rename)", MOVES, pendingText, wininitText,
-            [](int i)
-            { std::rename(hostPath(fileName(i)).constData(), hostPath(movedName(i)).constData()); });
+    const double dOneLetter = measure(
+        "independent moves (rename)", MOVES, pendingText, wininitText,
+        [](int i) { std::rename(hostPath(fileName(i)).constData(), hostPath(movedName(i)).constData()); });
+
+    const QByteArray oneLetter = qgetenv("TOLVANE_DRIVES");
+    const QByteArray deep = deepDriveTable();
+    setenv("TOLVANE_DRIVES", deep.constData(), 1);
+    const double dDeep = best(restart,
+                              [&]
+                              {
+                                  createFiles(MOVES);
+                                  writeList(g_drive + "/pending", pendingText);
+                              });
+    setenv("TOLVANE_DRIVES", oneLetter.constData(), 1);
+    std::printf("restart, %d independent moves with 24 drive letters whose folders lie 10 deep: pending "
+                "list %.1f ms (%.2f x the same moves with one letter)\n",
+                MOVES, dDeep, dDeep / dOneLetter);
     return 0;
 }

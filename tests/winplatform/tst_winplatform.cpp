@@ -580,6 +580,72 @@ private slots:
         QCOMPARE(readFile(host("src")), QByteArray("new"));
     }
 
+    // One file under two names (P: a drive whose folder is C:\p, or C:\L a link to it): the delete
+    // registered once under the one is pending under the other too, and is not added again.
+    void pendingUnderAnotherNameOfTheFile_data()
+    {
+        QTest::addColumn<QString>("other");
+        QTest::newRow("other drive letter") << "P:\\PKG-UNINSTALL";
+        QTest::newRow("through a link") << "C:\\L\\pkg-uninstall";
+    }
+
+    void pendingUnderAnotherNameOfTheFile()
+    {
+        QFETCH(QString, other);
+        QVERIFY(writeFile(host("p/pkg-uninstall"), "x"));
+        QVERIFY(QFile::link(host("p"), host("L")));
+        setenv("TOLVANE_DRIVES", qgetenv("TOLVANE_DRIVES") + ";P=" + QFile::encodeName(host("p")), 1);
+        const QByteArray line = "5\tC:\\p\\pkg-uninstall\t\n";
+        QVERIFY(win::MoveFileExOnce("C:\\p\\pkg-uninstall", nullptr, win::MOVEFILE_REPLACE_EXISTING));
+        QVERIFY(win::MoveFileExOnce(other.toUtf8().constData(), nullptr, win::MOVEFILE_REPLACE_EXISTING));
+        QCOMPARE(readFile(host("pending")), line);
+        bool ran = false;
+        QVERIFY(win::WhileDelayedMovePending(other.toUtf8().constData(), nullptr, [&ran] { ran = true; }));
+        QVERIFY(ran);
+        QVERIFY(!win::WhileDelayedMovePending("C:\\p\\other", nullptr, [] {}));
+        QCOMPARE(readFile(host("pending")), line);
+    }
+
+    // A delete registered under two names of one file, in one list or in both: the file goes, and
+    // the line that finds it gone already is done, not a failure. A file that no line deleted is.
+    void deleteOfAFileDeletedUnderAnotherName_data()
+    {
+        QTest::addColumn<QByteArray>("pending");
+        QTest::addColumn<QByteArray>("wininit");
+        QTest::addColumn<QStringList>("reports");
+        const QStringList none;
+        QTest::newRow("pending list")
+            << QByteArray("5\tC:\\p\\pkg\t\n5\tP:\\pkg\t\n") << QByteArray() << none;
+        QTest::newRow("wininit.ini") << QByteArray()
+                                     << QByteArray("[rename]\r\nNUL=C:\\p\\pkg\r\nNUL=P:\\PKG\r\n") << none;
+        QTest::newRow("one in each") << QByteArray("4\tP:\\pkg\t\n")
+                                     << QByteArray("[rename]\r\nNUL=C:\\L\\pkg\r\n") << none;
+        QTest::newRow("moved there again, then gone")
+            << QByteArray(
+                   "4\tC:\\p\\pkg\t\n5\tC:\\p\\new\tC:\\p\\pkg\n5\tC:\\p\\pkg\tC:\\p\\out\n4\tP:\\pkg\t\n")
+            << QByteArray()
+            << QStringList{"cannot delete P:\\pkg: The system cannot find the file specified."};
+    }
+
+    void deleteOfAFileDeletedUnderAnotherName()
+    {
+        QFETCH(QByteArray, pending);
+        QFETCH(QByteArray, wininit);
+        QFETCH(QStringList, reports);
+        QVERIFY(writeFile(host("p/pkg"), "x"));
+        QVERIFY(writeFile(host("p/new"), "new"));
+        QVERIFY(QFile::link(host("p"), host("L")));
+        setenv("TOLVANE_DRIVES", qgetenv("TOLVANE_DRIVES") + ";P=" + QFile::encodeName(host("p")), 1);
+        QVERIFY(writeFile(host("pending"), pending));
+        QVERIFY(writeFile(host("WINDOWS/wininit.ini"), wininit));
+        QStringList reported;
+        const int failures = win::ApplyRestartOperations([&](const std::string& text)
+                                                         { reported << QString::fromStdString(text); });
+        QCOMPARE(reported, reports);
+        QCOMPARE(failures, reports.size());
+        QVERIFY(!QFile::exists(host("p/pkg")));
+    }
+
     void restartAppliesListThenWininit()
     {
         QVERIFY(QDir().mkpath(host("WINDOWS")));

@@ -1,6 +1,7 @@
 #include "MarkedList.h"
 
 #include "HostIo.h"
+#include "HostName.h"
 #include "WinError.h"
 #include "WinPath.h"
 
@@ -10,15 +11,56 @@
 namespace win
 {
 
+namespace
+{
+
+// Tells whether names reach what one name reaches on the host, as the restart tells what two
+// operations touch: the same text ignoring case, or one folder and one name in it.
+class CSameName
+{
+public:
+    CSameName(CHostNames& hostNames, const std::string& name) : m_hostNames(hostNames), m_name(name)
+    {
+        m_resolved = name.empty() || m_hostNames.resolve(name, m_host);
+    }
+
+    bool reachedBy(const std::string& other)
+    {
+        if (NamesEqual(other, m_name))
+            return true;
+        SHostName host;
+        return m_resolved && !m_name.empty() && !other.empty() && m_hostNames.resolve(other, host) &&
+               host.names.front() == m_host.names.front();
+    }
+
+private:
+    CHostNames& m_hostNames;
+    const std::string m_name;
+    SHostName m_host;
+    bool m_resolved = false;
+};
+
+} // namespace
+
 bool HoldsOperation(const std::vector<SPendingOperation>& operations, const std::string& source,
                     const std::string& target)
 {
+    const uint32_t error = GetLastError(); // a name without a host path is compared by its text
+    CFolderListings listings;              // each folder read once for all the names
+    CHostNames hostNames;
+    CSameName sameSource(hostNames, source), sameTarget(hostNames, target);
+    bool holds = false;
     for (const SPendingOperation& operation : operations)
     {
-        if (NamesEqual(operation.source, source) && NamesEqual(operation.target, target))
-            return true;
+        if (operation.target.empty() == target.empty() && sameSource.reachedBy(operation.source) &&
+            sameTarget.reachedBy(operation.target))
+        {
+            holds = true;
+            break;
+        }
     }
-    return false;
+    SetLastError(error);
+    return holds;
 }
 
 bool CMarkedList::runWhilePending(const std::string& source, const std::string& target,

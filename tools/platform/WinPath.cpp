@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -118,10 +119,9 @@ CFolderListings::Listing ReadFolderListing(const std::string& dir, const std::st
 }
 
 // The entry of dir whose name equals name ignoring case; the exact spelling wins. exists tells
-// whether it is there.
-std::string MatchName(const std::string& dir, const std::string& name, bool& exists)
+// whether it is there, and st is then its status (links not followed).
+std::string MatchName(const std::string& dir, const std::string& name, bool& exists, struct stat& st)
 {
-    struct stat st;
     exists = lstat((dir + "/" + name).c_str(), &st) == 0;
     if (exists)
         return name;
@@ -164,23 +164,36 @@ std::string CFolderListings::lookUp(const std::string& dir, const std::string& n
     return entry == folder->second.end() ? name : entry->second;
 }
 
-std::vector<SDrive> DriveTable()
+const CFolderListings::SFoundFolder* CFolderListings::foundFolder(const std::string& key) const
+{
+    const auto found = m_found.find(key);
+    return found == m_found.end() ? nullptr : &found->second;
+}
+
+void CFolderListings::addFoundFolder(const std::string& key, const std::string& host, bool exists)
+{
+    m_found[key] = {host, exists};
+}
+
+namespace
+{
+
+std::vector<SDrive> ReadDriveTable(const char* spec)
 {
     std::vector<SDrive> table;
-    const char* env = std::getenv("TOLVANE_DRIVES");
-    if (!env || !*env)
+    if (!spec || !*spec)
     {
         table.push_back({'C', ""});
         return table;
     }
-    std::string spec = env;
+    const std::string text = spec;
     size_t start = 0;
-    while (start <= spec.size())
+    while (start <= text.size())
     {
-        size_t end = spec.find(';', start);
+        size_t end = text.find(';', start);
         if (end == std::string::npos)
-            end = spec.size();
-        std::string entry = spec.substr(start, end - start);
+            end = text.size();
+        std::string entry = text.substr(start, end - start);
         start = end + 1;
         size_t eq = entry.find('=');
         if (eq == std::string::npos || eq == 0 || !IsDriveLetter(entry[0]))
@@ -191,6 +204,26 @@ std::vector<SDrive> DriveTable()
         if (root.empty() || root[0] != '/')
             continue;
         table.push_back({UpperAscii(entry[0]), CanonicalRoot(root)});
+    }
+    return table;
+}
+
+} // namespace
+
+DriveTableRef DriveTable()
+{
+    // Resolving every root for every name made each operation cost as many system calls as the
+    // table has folders in all its roots.
+    static std::mutex mutex;
+    static std::string readSpec;
+    static DriveTableRef table;
+    const char* env = std::getenv("TOLVANE_DRIVES");
+    const std::string spec = env ? env : "";
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!table || spec != readSpec)
+    {
+        table = std::make_shared<const std::vector<SDrive>>(ReadDriveTable(env));
+        readSpec = spec;
     }
     return table;
 }
@@ -284,23 +317,45 @@ bool GetFullPathName(const std::string& path, std::string& full, bool allowWildc
 
 bool HostPathOf(const std::string& winPath, std::string& hostPath)
 {
+    bool found;
+    struct stat st;
+    return HostPathOf(winPath, hostPath, found, st);
+}
+
+bool HostPathOf(const std::string& winPath, std::string& hostPath, bool& found, struct stat& status)
+{
     std::string full;
     if (!GetFullPathName(winPath, full))
         return false;
     char letter;
     std::vector<std::string> names;
     SplitFull(full, letter, names);
-    const std::vector<SDrive> table = DriveTable();
-    const SDrive* drive = FindDrive(table, letter);
+    const DriveTableRef table = DriveTable();
+    const SDrive* drive = FindDrive(*table, letter);
     if (!drive)
         return Fail(ERROR_PATH_NOT_FOUND);
     std::string host = drive->hostRoot;
     bool exists = true;
-    for (const std::string& name : names)
+    std::string key = drive->hostRoot; // of the folders found so far
+    for (size_t i = 0; i < names.size(); ++i)
     {
-        host += "/" + (exists ? MatchName(host, name, exists) : name);
+        const bool folder = i + 1 < names.size();
+        if (folder && t_listings)
+        {
+            key += '\\' + UpperName(names[i]);
+            if (const CFolderListings::SFoundFolder* found = t_listings->foundFolder(key))
+            {
+                host = found->host;
+                exists = found->exists;
+                continue;
+            }
+        }
+        host += "/" + (exists ? MatchName(host, names[i], exists, status) : names[i]);
+        if (folder && t_listings)
+            t_listings->addFoundFolder(key, host, exists);
     }
     hostPath = host.empty() ? "/" : host;
+    found = names.empty() ? lstat(hostPath.c_str(), &status) == 0 : exists;
     return true;
 }
 
@@ -309,8 +364,8 @@ bool WindowsPathOf(const std::string& hostPath, std::string& winPath)
     if (hostPath.empty() || hostPath[0] != '/')
         return Fail(ERROR_PATH_NOT_FOUND);
     const SDrive* best = nullptr;
-    const std::vector<SDrive> table = DriveTable();
-    for (const SDrive& drive : table)
+    const DriveTableRef table = DriveTable();
+    for (const SDrive& drive : *table)
     {
         const std::string& root = drive.hostRoot;
         const bool inside = hostPath.compare(0, root.size(), root) == 0 &&
