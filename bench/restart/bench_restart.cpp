@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -67,10 +68,10 @@ void restart()
 }
 
 // The restart on a pending list and on a wininit.ini of `count` operations, and the plain system
-// call on the same files; prints the three times and the ratios and returns the pending list's.
+// call on the same files; prints the three times and the ratios.
 template <class PlainCall>
-double measure(const char* what, int count, const QByteArray& pendingText, const QByteArray& wininitText,
-               PlainCall plainCall)
+void measure(const char* what, int count, const QByteArray& pendingText, const QByteArray& wininitText,
+             PlainCall plainCall)
 {
     const auto prepare = [count] { createFiles(count); };
     const double dPlain = best(
@@ -95,7 +96,6 @@ double measure(const char* what, int count, const QByteArray& pendingText, const
     std::printf("restart, %d %s: pending list %.1f ms (%.1f x), wininit.ini %.1f ms (%.1f x); "
                 "plain loop: %.1f ms\n",
                 count, what, dPending, dPending / dPlain, dWininit, dWininit / dPlain, dPlain);
-    return dPending;
 }
 
 // C: as before, and D: to Z: in folders 10 deep.
@@ -138,22 +138,30 @@ int main()
         pendingText += "5\tC:\\Many\\" + fileName(i) + "\tC:\\Many\\" + movedName(i) + "\n";
         wininitText += "C:\\Many\\" + movedName(i) + "=C:\\Many\\" + fileName(i) + "\r\n";
     }
-    const double dOneLetter = measure(
-        "independent moves (rename)", MOVES, pendingText, wininitText,
-        [](int i) { std::rename(hostPath(fileName(i)).constData(), hostPath(movedName(i)).constData()); });
+    measure("independent moves (rename)", MOVES, pendingText, wininitText,
+            [](int i)
+            { std::rename(hostPath(fileName(i)).constData(), hostPath(movedName(i)).constData()); });
 
+    // The two tables take turns, so that a busy machine slows both alike.
     const QByteArray oneLetter = qgetenv("TOLVANE_DRIVES");
     const QByteArray deep = deepDriveTable();
-    setenv("TOLVANE_DRIVES", deep.constData(), 1);
-    const double dDeep = best(restart,
-                              [&]
-                              {
-                                  createFiles(MOVES);
-                                  writeList(g_drive + "/pending", pendingText);
-                              });
-    setenv("TOLVANE_DRIVES", oneLetter.constData(), 1);
+    const auto withTable = [&](const QByteArray& table)
+    {
+        return [&, table]
+        {
+            setenv("TOLVANE_DRIVES", table.constData(), 1);
+            createFiles(MOVES);
+            writeList(g_drive + "/pending", pendingText);
+        };
+    };
+    double dOneLetter = 1e300, dDeep = 1e300;
+    for (int round = 0; round < 3; ++round)
+    {
+        dOneLetter = std::min(dOneLetter, best(restart, withTable(oneLetter)));
+        dDeep = std::min(dDeep, best(restart, withTable(deep)));
+    }
     std::printf("restart, %d independent moves with 24 drive letters whose folders lie 10 deep: pending "
-                "list %.1f ms (%.2f x the same moves with one letter)\n",
-                MOVES, dDeep, dDeep / dOneLetter);
+                "list %.1f ms; with one letter %.1f ms (%.2f x)\n",
+                MOVES, dDeep, dOneLetter, dDeep / dOneLetter);
     return 0;
 }

@@ -97,11 +97,13 @@ const SDrive* FindDrive(const std::vector<SDrive>& table, char letter)
 thread_local CFolderListings* t_listings = nullptr;
 
 // The entries of a host folder (all, or those whose name in upper case is onlyKey) by their names
-// in upper case, each with the least of its spellings that are equal ignoring case.
-CFolderListings::Listing ReadFolderListing(const std::string& dir, const std::string* onlyKey)
+// in upper case, each with the least of its spellings that are equal ignoring case. read tells
+// whether the folder could be read.
+CFolderListings::Listing ReadFolderListing(const std::string& dir, const std::string* onlyKey, bool& read)
 {
     CFolderListings::Listing listing;
     DIR* handle = opendir(dir.empty() ? "/" : dir.c_str());
+    read = handle != nullptr;
     if (!handle)
         return listing;
     while (dirent* entry = readdir(handle))
@@ -122,6 +124,9 @@ CFolderListings::Listing ReadFolderListing(const std::string& dir, const std::st
 // whether it is there, and st is then its status (links not followed).
 std::string MatchName(const std::string& dir, const std::string& name, bool& exists, struct stat& st)
 {
+    exists = false;
+    if (t_listings && t_listings->knownMissing(dir, name))
+        return name;
     exists = lstat((dir + "/" + name).c_str(), &st) == 0;
     if (exists)
         return name;
@@ -131,7 +136,8 @@ std::string MatchName(const std::string& dir, const std::string& name, bool& exi
     else
     {
         const std::string key = UpperName(name);
-        const CFolderListings::Listing listing = ReadFolderListing(dir, &key);
+        bool read = false;
+        const CFolderListings::Listing listing = ReadFolderListing(dir, &key, read);
         if (!listing.empty())
             matched = listing.begin()->second;
     }
@@ -153,15 +159,33 @@ CFolderListings::~CFolderListings()
 
 std::string CFolderListings::lookUp(const std::string& dir, const std::string& name)
 {
-    struct stat st;
-    if (stat(dir.empty() ? "/" : dir.c_str(), &st) != 0)
-        return name;
-    const std::pair<uint64_t, uint64_t> identity(st.st_dev, st.st_ino);
-    auto folder = m_folders.find(identity);
+    auto identity = m_identities.find(dir);
+    if (identity == m_identities.end())
+    {
+        struct stat st;
+        if (stat(dir.empty() ? "/" : dir.c_str(), &st) != 0)
+            return name;
+        identity = m_identities.emplace(dir, std::make_pair(uint64_t(st.st_dev), uint64_t(st.st_ino))).first;
+    }
+    auto folder = m_folders.find(identity->second);
     if (folder == m_folders.end())
-        folder = m_folders.emplace(identity, ReadFolderListing(dir, nullptr)).first;
+    {
+        bool read = false;
+        folder = m_folders.emplace(identity->second, ReadFolderListing(dir, nullptr, read)).first;
+        if (!read)
+            m_unreadable.insert(identity->second);
+    }
     const auto entry = folder->second.find(UpperName(name));
     return entry == folder->second.end() ? name : entry->second;
+}
+
+bool CFolderListings::knownMissing(const std::string& dir, const std::string& name) const
+{
+    const auto identity = m_identities.find(dir);
+    if (identity == m_identities.end() || m_unreadable.count(identity->second))
+        return false;
+    const auto folder = m_folders.find(identity->second);
+    return folder != m_folders.end() && folder->second.count(UpperName(name)) == 0;
 }
 
 const CFolderListings::SFoundFolder* CFolderListings::foundFolder(const std::string& key) const
