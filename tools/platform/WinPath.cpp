@@ -170,10 +170,12 @@ std::string CFolderListings::lookUp(const std::string& dir, const std::string& n
     auto folder = m_folders.find(identity->second);
     if (folder == m_folders.end())
     {
+        // a listing that could not be read tells nothing of what is missing: it is not kept
         bool read = false;
-        folder = m_folders.emplace(identity->second, ReadFolderListing(dir, nullptr, read)).first;
+        Listing listing = ReadFolderListing(dir, nullptr, read);
         if (!read)
-            m_unreadable.insert(identity->second);
+            return name;
+        folder = m_folders.emplace(identity->second, std::move(listing)).first;
     }
     const auto entry = folder->second.find(UpperName(name));
     return entry == folder->second.end() ? name : entry->second;
@@ -182,7 +184,7 @@ std::string CFolderListings::lookUp(const std::string& dir, const std::string& n
 bool CFolderListings::knownMissing(const std::string& dir, const std::string& name) const
 {
     const auto identity = m_identities.find(dir);
-    if (identity == m_identities.end() || m_unreadable.count(identity->second))
+    if (identity == m_identities.end())
         return false;
     const auto folder = m_folders.find(identity->second);
     return folder != m_folders.end() && folder->second.count(UpperName(name)) == 0;

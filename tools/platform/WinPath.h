@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -87,13 +86,13 @@ public:
     {
         m_identities.clear();
         m_folders.clear();
-        m_unreadable.clear();
         m_found.clear();
     }
     // The entry of the host folder dir whose name equals name ignoring case, or name.
     std::string lookUp(const std::string& dir, const std::string& name);
     // True when the listing of dir, read already, holds no name equal to name ignoring case: a
-    // name that another operation of the run made would be one it touches.
+    // name that another operation of the run made would be one it touches. False where the
+    // listing was not read, or could not be.
     bool knownMissing(const std::string& dir, const std::string& name) const;
 
     // a folder's entries by their names in upper case, each with its least spelling
@@ -111,9 +110,8 @@ public:
 
 private:
     CFolderListings* m_previous;
-    std::unordered_map<std::string, std::pair<uint64_t, uint64_t>> m_identities; // host folder -> ...
+    std::unordered_map<std::string, std::pair<uint64_t, uint64_t>> m_identities; // of host folders
     std::map<std::pair<uint64_t, uint64_t>, Listing> m_folders;                  // by device and inode
-    std::set<std::pair<uint64_t, uint64_t>> m_unreadable;                        // whose listing is not whole
     std::unordered_map<std::string, SFoundFolder> m_found;
 };
 
