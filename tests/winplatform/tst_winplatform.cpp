@@ -110,9 +110,10 @@ ssize_t faultyRead(int fd, void* buffer, size_t size)
 
 // A power loss modelled on one list file: the disk holds the list as it stood at its last sync
 // (of the file, or of its folder after a rename), and every other change of the data folder
-// (renames and unlinks are journalled). Each mark written is a moment at which the power may go:
-// the operation before it is done, the mark is not yet written. A mark may reach the disk at any
-// time once written, so the changes of the data folder must have been synced before it.
+// (renames and unlinks are journalled). Each mark written, and the emptying of the list (cut, or
+// replaced without its sections), is a moment at which the power may go: the operation before it
+// is done, the mark or the emptying is not yet written. Either may reach the disk at any time once
+// written, so the changes of the data folder must have been synced before it.
 struct SPowerLoss
 {
     QString list;       // canonical host path
@@ -131,15 +132,26 @@ struct SPowerLoss
 };
 SPowerLoss* g_powerLoss = nullptr;
 
-ssize_t watchedPwrite(int fd, const void* data, size_t size, off_t offset)
+void powerMayGo(const QString& list)
 {
-    if (g_powerLoss && pathOf(fd) == g_powerLoss->list)
+    if (g_powerLoss && list == g_powerLoss->list)
     {
         const Files files = filesIn(g_powerLoss->dataFolder);
         g_powerLoss->markedBeforeSynced = g_powerLoss->markedBeforeSynced || files != g_powerLoss->synced;
         g_powerLoss->moments.push_back({files, g_powerLoss->durable});
     }
+}
+
+ssize_t watchedPwrite(int fd, const void* data, size_t size, off_t offset)
+{
+    powerMayGo(pathOf(fd));
     return ::pwrite(fd, data, size, offset);
+}
+
+int watchedTruncate(int fd, off_t length)
+{
+    powerMayGo(pathOf(fd));
+    return ::ftruncate(fd, length);
 }
 
 int watchedFsync(int fd)
@@ -314,6 +326,7 @@ private slots:
     void cleanup()
     {
         win::HostCalls() = m_systemCalls;
+        win::SetBeforeReplaceHook(nullptr);
         g_powerLoss = nullptr;
         g_cutFault = nullptr;
     }
@@ -1096,6 +1109,10 @@ private slots:
         g_powerLoss = &powerLoss;
         win::HostCalls().pwrite = &watchedPwrite;
         win::HostCalls().fsync = &watchedFsync;
+        win::HostCalls().ftruncate = &watchedTruncate;
+        win::SetBeforeReplaceHook(
+            [](const std::string& path)
+            { powerMayGo(QFileInfo(QString::fromStdString(path)).canonicalFilePath()); });
         QCOMPARE(win::ApplyRestartOperations([](const std::string&) {}), 0);
         g_powerLoss = nullptr;
         QCOMPARE(filesIn(host("D")), toFiles(expected));

@@ -179,9 +179,11 @@ public:
     }
 
     // Syncs the folders the operations changed, then writes their marks, and with durable makes
-    // the marks durable. False when one of these fails (reported).
+    // the marks durable. With emptyList, the list is emptied instead where it can be: the marks
+    // would go with it, and what a power loss before that is durable replays is no more than what
+    // it replays of marks not yet durable. False when one of these fails (reported).
     bool mark(CMarkedList& list, bool durable, const std::string& listName, int& failures,
-              const Report& report)
+              const Report& report, const std::function<bool()>& emptyList = {})
     {
         const auto fail = [&](const std::string& what)
         {
@@ -197,9 +199,10 @@ public:
                 return fail("cannot write the changes in " + FolderName(folder.second) + " to the disk");
             }
         }
-        for (const SPendingOperation* operation : m_operations)
+        const bool emptied = emptyList && emptyList();
+        for (size_t i = 0; !emptied && i < m_operations.size(); ++i)
         {
-            if (!list.markDone(*operation))
+            if (!list.markDone(*m_operations[i]))
                 return fail("cannot mark an operation in " + listName + " as done");
         }
         if (durable && !list.makeDurable())
@@ -232,8 +235,10 @@ private:
 // Carries out the list's operations in order and marks them as done. False when the changes or the
 // marks could not be written or made durable: the run stops there rather than carry out what a
 // later run would carry out again.
+// emptyList empties the list once everything is carried out; false when it cannot (reported).
 bool ApplyList(CMarkedList& list, const std::string& name, CDeletedNames& deletedNames, int& failures,
-               const Report& report, const std::function<void()>& afterOperation)
+               const Report& report, const std::function<void()>& afterOperation,
+               const std::function<bool()>& emptyList)
 {
     CUnsyncedOperations unsynced;
     for (const SPendingOperation& operation : list.operations())
@@ -249,21 +254,24 @@ bool ApplyList(CMarkedList& list, const std::string& name, CDeletedNames& delete
         if (afterOperation)
             afterOperation();
     }
-    // the caller empties the list and makes that durable
-    return unsynced.mark(list, false, name, failures, report);
+    // the caller makes the emptied list durable
+    return unsynced.mark(list, false, name, failures, report, emptyList);
 }
 
 // Carries out the pending list, empties it and makes that durable. False when the run must stop.
 bool ApplyPendingList(CPendingList& list, CDeletedNames& deletedNames, int& failures, const Report& report,
                       const std::function<void()>& afterOperation)
 {
-    if (!ApplyList(list, PendingOperationsFile(), deletedNames, failures, report, afterOperation))
-        return false;
-    if (!list.clear())
+    const auto emptyList = [&]
     {
+        if (list.clear())
+            return true;
         ++failures;
         report("cannot empty " + PendingOperationsFile() + ": " + Reason());
-    }
+        return false;
+    };
+    if (!ApplyList(list, PendingOperationsFile(), deletedNames, failures, report, afterOperation, emptyList))
+        return false;
     // Emptied or not, the list must be on the disk as it is now before the wininit.ini
     // operations run: a replay of its operations could undo what those do.
     if (!list.makeDurable())
@@ -305,13 +313,16 @@ int ApplyRestartOperations(const Report& report, const std::function<void()>& af
         report(Unreadable(wininit, wininit.hostPath()));
         return failures + 1;
     }
-    if (wininit.isOpen() &&
-        ApplyList(wininit, wininit.hostPath(), deletedNames, failures, report, afterOperation) &&
-        !wininit.removeSections())
-    {
-        ++failures;
-        report("cannot rewrite " + wininit.hostPath() + ": " + Reason());
-    }
+    if (wininit.isOpen())
+        ApplyList(wininit, wininit.hostPath(), deletedNames, failures, report, afterOperation,
+                  [&]
+                  {
+                      if (wininit.removeSections())
+                          return true;
+                      ++failures;
+                      report("cannot rewrite " + wininit.hostPath() + ": " + Reason());
+                      return false;
+                  });
     return failures;
 }
 
