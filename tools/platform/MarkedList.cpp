@@ -14,6 +14,17 @@ namespace win
 namespace
 {
 
+// The last name of a full path, without the separator a folder may end in ("C:" for a root).
+std::string LastName(const std::string& path)
+{
+    const size_t end = path.find_last_not_of("\\/");
+    if (end == std::string::npos)
+        return {};
+    const size_t slash = path.find_last_of("\\/", end);
+    const size_t start = slash == std::string::npos ? 0 : slash + 1;
+    return path.substr(start, end + 1 - start);
+}
+
 // Tells whether names reach what one name reaches on the host, as the restart tells what two
 // operations touch: the same text ignoring case, or one folder and one name in it.
 class CSameName
@@ -28,9 +39,16 @@ public:
     {
         if (NamesEqual(other, m_name))
             return true;
+        if (!m_resolved || m_name.empty() || other.empty())
+            return false;
+        // one entry has one name in its folder: only those are looked up on the host (a drive's
+        // root is named by its letter, the folder by its own name)
+        const std::string otherLast = LastName(other), ownLast = LastName(m_name);
+        const auto isRoot = [](const std::string& last) { return last.empty() || last.back() == ':'; };
+        if (!NamesEqual(otherLast, ownLast) && !isRoot(otherLast) && !isRoot(ownLast))
+            return false;
         SHostName host;
-        return m_resolved && !m_name.empty() && !other.empty() && m_hostNames.resolve(other, host) &&
-               host.names.front() == m_host.names.front();
+        return m_hostNames.resolve(other, host) && host.names.front() == m_host.names.front();
     }
 
 private:

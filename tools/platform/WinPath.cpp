@@ -238,8 +238,8 @@ std::vector<SDrive> ReadDriveTable(const char* spec)
 
 DriveTableRef DriveTable()
 {
-    // Resolving every root for every name made each operation cost as many system calls as the
-    // table has folders in all its roots.
+    // Read and resolved once for all names: an operation then costs the same whatever the table
+    // holds, and again only when the setting changes.
     static std::mutex mutex;
     static std::string readSpec;
     static DriveTableRef table;
