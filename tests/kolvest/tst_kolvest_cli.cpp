@@ -677,7 +677,7 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(bool, deepDrives);
         QString drives = "C=" + m_drive;
-        for (char letter = 'D'; deepDrives && letter <= 'Z' && letter != 'C' + 24; ++letter)
+        for (char letter = 'D'; deepDrives && letter <= 'Z'; ++letter)
         {
             const QString root = host("deep/1/2/3/4/5/6/7/8/9/" + QString(letter));
             QVERIFY(QDir().mkpath(root));

@@ -86,8 +86,8 @@ public:
 
     // Reads the operations not yet carried out. A missing file is an empty list, and neither it
     // nor its folders are made (isOpen() stays false). A list that cannot be read is closed again,
-    // untouched; a read error is ERROR_READ_FAULT, a lock not
-    // had within lockWaitMs ERROR_SHARING_VIOLATION, what is not a regular file is refused.
+    // untouched; a read error is ERROR_READ_FAULT, a lock not had within lockWaitMs
+    // ERROR_SHARING_VIOLATION, what is not a regular file is refused.
     bool open(unsigned lockWaitMs = LOCK_WAIT_FOREVER) override;
     // Empties the list once everything in it is done; durable only after makeDurable().
     bool clear();
