@@ -7,5 +7,5 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 mode=(--dry-run --Werror)
 [ "${1:-}" = --fix ] && mode=(-i)
-git ls-files -z -- '*.c' '*.cpp' '*.h' | xargs -0 -r -P "$(nproc)" -n 20 clang-format-14 "${mode[@]}"
+git ls-files -z -- '*.c' '*.cpp' '*.h' | xargs -0 -r -P "${JOBS:-$(nproc)}" -n 20 clang-format-14 "${mode[@]}"
 echo "clang-format: all sources formatted"

@@ -11,7 +11,7 @@ targets=(fuzz_llpacket fuzz_llprotocol fuzz_delimtext fuzz_dbimport fuzz_kolvest
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVANE_FUZZ=ON \
   -DTOLVANE_BUILD_TESTS=OFF -DTOLVANE_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target "${targets[@]}"
 
 for target in "${targets[@]}"; do
   # New inputs go to a corpus in the build tree; the seeds in the repository stay as they are.

@@ -6,6 +6,6 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh clang-tidy
 build=${BUILD_DIR:-build}
 ours="^$PWD/(Common|platform|rozirar|update|tools|tests|bench)/"
-run-clang-tidy -p "$build" -quiet -j "$(nproc)" -header-filter="$ours" "$ours" \
+run-clang-tidy -p "$build" -quiet -j "${JOBS:-$(nproc)}" -header-filter="$ours" "$ours" \
   > "$build/clang-tidy.log" 2>&1 || { grep -A3 "error:" "$build/clang-tidy.log"; exit 1; }
 echo "clang-tidy: no findings"

@@ -1,6 +1,7 @@
 // The restart tool on 20,000 deletes of distinct files and on 2,000 independent moves, from the
 // pending list and from the "[rename]" section of wininit.ini, each beside a plain unlink() or
-// rename() loop over the same files measured in the same run.
+// rename() loop over the same files measured in the same run; and the moves from the pending list
+// again with 24 drive letters whose folders lie 10 deep, beside the same moves with one letter.
 #include "BenchEnvironment.h"
 #include "Restart.h"
 
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -95,6 +97,19 @@ void measure(const char* what, int count, const QByteArray& pendingText, const Q
                 "plain loop: %.1f ms\n",
                 count, what, dPending, dPending / dPlain, dWininit, dWininit / dPlain, dPlain);
 }
+
+// C: as before, and D: to Z: in folders 10 deep.
+QByteArray deepDriveTable()
+{
+    QByteArray table = "C=" + g_drive.toLocal8Bit();
+    for (char letter = 'D'; letter <= 'Z'; ++letter)
+    {
+        const QString root = g_drive + "/../deep/1/2/3/4/5/6/7/8/9/" + QChar(letter);
+        QDir().mkpath(root);
+        table += ";" + QByteArray(1, letter) + "=" + QDir::cleanPath(root).toLocal8Bit();
+    }
+    return table;
+}
 } // namespace
 
 int main()
@@ -126,5 +141,27 @@ int main()
     measure("independent moves (rename)", MOVES, pendingText, wininitText,
             [](int i)
             { std::rename(hostPath(fileName(i)).constData(), hostPath(movedName(i)).constData()); });
+
+    // The two tables take turns, so that a busy machine slows both alike.
+    const QByteArray oneLetter = qgetenv("TOLVANE_DRIVES");
+    const QByteArray deep = deepDriveTable();
+    const auto withTable = [&](const QByteArray& table)
+    {
+        return [&, table]
+        {
+            setenv("TOLVANE_DRIVES", table.constData(), 1);
+            createFiles(MOVES);
+            writeList(g_drive + "/pending", pendingText);
+        };
+    };
+    double dOneLetter = 1e300, dDeep = 1e300;
+    for (int round = 0; round < 3; ++round)
+    {
+        dOneLetter = std::min(dOneLetter, best(restart, withTable(oneLetter)));
+        dDeep = std::min(dDeep, best(restart, withTable(deep)));
+    }
+    std::printf("restart, %d independent moves with 24 drive letters whose folders lie 10 deep: pending "
+                "list %.1f ms; with one letter %.1f ms (%.2f x)\n",
+                MOVES, dDeep, dOneLetter, dDeep / dOneLetter);
     return 0;
 }

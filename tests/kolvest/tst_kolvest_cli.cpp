@@ -75,7 +75,7 @@ class TestKolvestCli : public QObject
 
     QString host(const QString& relative) const { return m_drive + "/" + relative; }
 
-    // extra "NAME=value" entries replace the defaults
+    // extra "NAME=value" entries replace the defaults; a "NAME" alone removes the variable
     QStringList environment(const QStringList& extra) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -83,8 +83,40 @@ class TestKolvestCli : public QObject
         env.insert("TOLVANE_WINDIR", "C:\\WINDOWS");
         env.insert("TOLVANE_PENDING_OPS", host("pending"));
         for (const QString& entry : extra)
-            env.insert(entry.section('=', 0, 0), entry.section('=', 1));
+        {
+            if (entry.contains('='))
+                env.insert(entry.section('=', 0, 0), entry.section('=', 1));
+            else
+                env.remove(entry);
+        }
         return env.toStringList();
+    }
+
+    // The system calls on files that tolvane-restart makes on a pending list of `count` moves of
+    // files in C:\<folder>, each to a new name there; -1 where they cannot be traced, -2 where the
+    // files could not be made or were not moved.
+    int restartCalls(const QString& folder, int count, const QStringList& env)
+    {
+        QByteArray list;
+        const QByteArray windowsFolder = "C:\\" + folder.toUtf8().replace('/', '\\');
+        for (int i = 0; i < count; ++i)
+        {
+            const QByteArray name = QByteArray::number(i);
+            if (!writeFile(host(folder + "/f" + name), ""))
+                return -2;
+            list += "5\t" + windowsFolder + "\\f" + name + "\t" + windowsFolder + "\\m" + name + "\n";
+        }
+        if (!writeFile(host("pending"), list))
+            return -2;
+        const QString trace = host("trace");
+        const SRun traced =
+            run("strace", {"-f", "-qq", "-e", "trace=%file,%desc", "-o", trace, TOLVANE_RESTART_PATH}, env);
+        if (traced.code != 0 || !QFile::exists(trace))
+            return -1;
+        if (QDir(host(folder)).entryList({"m*"}, QDir::Files).size() != count)
+            return -2;
+        QDir(host(folder)).removeRecursively();
+        return readFile(trace).count('\n');
     }
 
     SRun run(const QString& program, const QStringList& args, const QStringList& extraEnv = {})
@@ -627,6 +659,85 @@ private slots:
         for (const char* name : {"src.txt", "T/dst.txt", "T/d"})
             QCOMPARE(readFile(host(name)), QByteArray(name));
         QCOMPARE(list, whole + after);
+    }
+
+    // What one restart-time move costs does not grow with the drive table (24 letters whose folders
+    // lie 10 deep, read and resolved once) nor with the folders on the name's way (each found once):
+    // one more move costs the same system calls as with one letter and a name in the drive's root.
+    void restartCostDoesNotGrowWithDrivesOrFolders_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("deepDrives");
+        QTest::newRow("24 letters, folders 10 deep") << "Many" << true;
+        QTest::newRow("names 10 folders deep") << "a/b/c/d/e/f/g/h/i/j" << false;
+    }
+
+    void restartCostDoesNotGrowWithDrivesOrFolders()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, deepDrives);
+        QString drives = "C=" + m_drive;
+        for (char letter = 'D'; deepDrives && letter <= 'Z'; ++letter)
+        {
+            const QString root = host("deep/1/2/3/4/5/6/7/8/9/" + QString(letter));
+            QVERIFY(QDir().mkpath(root));
+            drives += ";" + QString(letter) + "=" + root;
+        }
+        const auto perMove = [this](const QString& where, const QStringList& env)
+        {
+            const int few = restartCalls(where, 10, env), more = restartCalls(where, 30, env);
+            return few < 0 || more < 0 ? std::min(few, more) : more - few;
+        };
+        const int plain = perMove("Plain", {});
+        QVERIFY(plain != -2);
+        if (plain < 0)
+            QSKIP("the restart cannot be traced here (strace)");
+        QCOMPARE(perMove(folder, {"TOLVANE_DRIVES=" + drives}), plain);
+        QVERIFY2(plain <= 12 * 20, qPrintable(QString::number(plain / 20.0) + " calls per move"));
+    }
+
+    // Root's restart with a user's HOME (a sudo that keeps it) finds no list: it makes none, and no
+    // folder in that home, which stays the user's alone.
+    void restartWithNothingRegisteredMakesNothing()
+    {
+        const QString home = host("home");
+        QVERIFY(QDir().mkpath(home));
+        const QByteArray homeName = QFile::encodeName(home);
+        const bool otherOwner = geteuid() == 0 && chown(homeName.constData(), 1234, 1234) == 0;
+        const SRun restarted =
+            run(TOLVANE_RESTART_PATH, {},
+                {"HOME=" + home, "XDG_STATE_HOME", "XDG_DATA_HOME", "TOLVANE_PENDING_OPS", "TOLVANE_WINDIR"});
+        QCOMPARE(restarted.err, QByteArray());
+        QCOMPARE(restarted.code, 0);
+        QCOMPARE(QDir(home).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        struct stat st;
+        QCOMPARE(stat(homeName.constData(), &st), 0);
+        QCOMPARE(st.st_uid, otherOwner ? uid_t(1234) : geteuid());
+    }
+
+    // A pending list named without its folder would be found by the registering program and the
+    // restart in their own working folders: it is refused, naming the setting, and nothing is made.
+    void pendingListWithoutItsFolderIsRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("bare name") << "pending";
+        QTest::newRow("relative path") << "state/pending";
+    }
+
+    void pendingListWithoutItsFolderIsRefused()
+    {
+        QFETCH(QString, name);
+        QVERIFY(writeFile(host("x.txt"), "x"));
+        QVERIFY(QDir().mkpath(host("work/state")));
+        const QString setting = "TOLVANE_PENDING_OPS=" + name;
+        const SRun result = kolvest({"/nologo", "C:\\x.txt"}, {setting});
+        QCOMPARE(result.out, QByteArray("C:\\x.txt ... FAILED\r\nThe environment is incorrect.\r\n\r\n"));
+        QVERIFY2(result.err.contains(setting.toUtf8()), result.err.constData());
+        const SRun restarted = run(TOLVANE_RESTART_PATH, {}, {setting});
+        QCOMPARE(restarted.code, 1);
+        QVERIFY2(restarted.err.startsWith("tolvane-restart: " + setting.toUtf8()), restarted.err.constData());
+        QVERIFY(!QFileInfo::exists(host("work/" + name)));
+        QCOMPARE(readFile(host("x.txt")), QByteArray("x"));
     }
 
     // A registration that cannot be written to a list in folders made for it (the list may not

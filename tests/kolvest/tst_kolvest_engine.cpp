@@ -18,8 +18,11 @@
 
 #include <array>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -507,6 +510,33 @@ private slots:
                      QByteArray("The system cannot move the file to a different disk drive.\r\n"));
     }
 
+    // C:\T an overlay whose layers lie on two file systems of their own: its files report the device
+    // of their layer, its folders that of the overlay. A move within it is one rename, whichever
+    // layer the file lies in: registered, and carried out by the restart.
+    void restartMoveWithinAnOverlay_data()
+    {
+        QTest::addColumn<QString>("layer");
+        QTest::newRow("file in the lower layer") << "lower/l";
+        QTest::newRow("file in the upper layer") << "upper/u";
+    }
+
+    void restartMoveWithinAnOverlay()
+    {
+        QFETCH(QString, layer);
+        for (const char* folder : {"lower", "upper", "T"})
+            QVERIFY(QDir().mkpath(host(folder)));
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0)
+            _exit(moveWithinOverlay(layer));
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        if (WEXITSTATUS(status) == kCannotMount)
+            QSKIP("no overlay on two tmpfs can be mounted here");
+        QCOMPARE(WEXITSTATUS(status), 0); // else 100 + the registration's error, or 2, 3: see below
+    }
+
     // Twenty registrations at once, all waiting for the list's lock longer than a few retries
     // would: once the holder lets go, every one is added. A lock held throughout is waited for 10 s.
     void registrationsWaitForTheListsLock_data() { registrationFileRows(); }
@@ -570,6 +600,32 @@ private slots:
     }
 
 private:
+    static constexpr int kCannotMount = 77;
+
+    // In a mount namespace of its own (this process is a child): mounts the overlay on C:\T, puts
+    // old.dll in its lower layer and new.dll in `layer`, moves new.dll over old.dll at the restart
+    // and restarts. 0 when old.dll then holds the new text; 100 + the error when the move was not
+    // registered, 2 when the restart failed, 3 when the text is not the new one.
+    int moveWithinOverlay(const QString& layer) const
+    {
+        const auto name = [this](const QString& relative) { return QFile::encodeName(host(relative)); };
+        const QByteArray options =
+            "lowerdir=" + name("lower/l") + ",upperdir=" + name("upper/u") + ",workdir=" + name("upper/w");
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", name("lower").constData(), "tmpfs", 0, nullptr) != 0 ||
+            mount("tmpfs", name("upper").constData(), "tmpfs", 0, nullptr) != 0 ||
+            !QDir().mkpath(host("lower/l")) || !QDir().mkpath(host("upper/u")) ||
+            !QDir().mkpath(host("upper/w")) || !writeFile(host("lower/l/old.dll"), "old") ||
+            !writeFile(host(layer + "/new.dll"), "new") ||
+            mount("overlay", name("T").constData(), "overlay", 0, options.constData()) != 0)
+            return kCannotMount;
+        if (!MoveFileOrSchedule("C:\\T\\new.dll", "C:\\T\\old.dll", MOVE_AT_RESTART))
+            return 100 + int(win::GetLastError());
+        if (win::ApplyRestartOperations([](const std::string&) {}) != 0)
+            return 2;
+        return readFile(host("T/old.dll")) == "new" && !QFile::exists(host("T/new.dll")) ? 0 : 3;
+    }
+
     // The two files a registration goes to: the pending list, or wininit.ini where the system's
     // delayed move is missing (useWininit).
     static void registrationFileRows()

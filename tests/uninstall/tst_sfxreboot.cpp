@@ -109,6 +109,42 @@ private slots:
         QCOMPARE(readFile(wininit()), after);
     }
 
+    // The stub's file registered under another name of it (S: a second drive letter for its folder,
+    // C:\L a link to that folder) is waiting already, in either list: not added again.
+    void ownFileOnceUnderAnotherName_data()
+    {
+        QTest::addColumn<bool>("inWininit");
+        QTest::addColumn<QByteArray>("before");
+        QTest::newRow("pending list, other drive letter") << false << QByteArray("5\tS:\\STUB.EXE\t\n");
+        QTest::newRow("pending list, through a link") << false << QByteArray("5\tC:\\L\\stub.exe\t\n");
+        QTest::newRow("wininit.ini, other drive letter")
+            << true << QByteArray("[Rename]\r\nNUL=S:\\STUB.EXE\r\n");
+        QTest::newRow("wininit.ini, through a link")
+            << true << QByteArray("[Rename]\r\nNUL=C:\\L\\stub.exe\r\n");
+    }
+
+    void ownFileOnceUnderAnotherName()
+    {
+        QFETCH(bool, inWininit);
+        QFETCH(QByteArray, before);
+        const QByteArray drives = qgetenv("TOLVANE_DRIVES");
+        qputenv("TOLVANE_DRIVES", drives + ";S=" + QFile::encodeName(m_drive.path()));
+        QVERIFY(QFile::link(m_drive.path(), m_drive.path() + "/L"));
+        if (inWininit)
+            qputenv("TOLVANE_WIN_NO_DELAYED_MOVE", "1");
+        const auto restore = qScopeGuard(
+            [&]
+            {
+                qputenv("TOLVANE_DRIVES", drives);
+                qunsetenv("TOLVANE_WIN_NO_DELAYED_MOVE");
+                QFile::remove(m_drive.path() + "/L");
+            });
+        const QString list = inWininit ? wininit() : pending();
+        QVERIFY(writeFile(list, before));
+        QVERIFY(SfxMoveAtReboot(m_tarvek, stub(), nullptr, SFX_REGISTER_ONCE));
+        QCOMPARE(readFile(list), before);
+    }
+
     // A host name that Windows cannot spell (a trailing dot, a "\\" in it) would name another file
     // at the restart: it is registered in neither list, and that file stays.
     void nameWithoutAWindowsFormIsNotRegistered_data()

@@ -110,9 +110,10 @@ ssize_t faultyRead(int fd, void* buffer, size_t size)
 
 // A power loss modelled on one list file: the disk holds the list as it stood at its last sync
 // (of the file, or of its folder after a rename), and every other change of the data folder
-// (renames and unlinks are journalled). Each mark written is a moment at which the power may go:
-// the operation before it is done, the mark is not yet written. A mark may reach the disk at any
-// time once written, so the changes of the data folder must have been synced before it.
+// (renames and unlinks are journalled). Each mark written, and the emptying of the list (cut, or
+// replaced without its sections), is a moment at which the power may go: the operation before it
+// is done, the mark or the emptying is not yet written. Either may reach the disk at any time once
+// written, so the changes of the data folder must have been synced before it.
 struct SPowerLoss
 {
     QString list;       // canonical host path
@@ -131,15 +132,26 @@ struct SPowerLoss
 };
 SPowerLoss* g_powerLoss = nullptr;
 
-ssize_t watchedPwrite(int fd, const void* data, size_t size, off_t offset)
+void powerMayGo(const QString& list)
 {
-    if (g_powerLoss && pathOf(fd) == g_powerLoss->list)
+    if (g_powerLoss && list == g_powerLoss->list)
     {
         const Files files = filesIn(g_powerLoss->dataFolder);
         g_powerLoss->markedBeforeSynced = g_powerLoss->markedBeforeSynced || files != g_powerLoss->synced;
         g_powerLoss->moments.push_back({files, g_powerLoss->durable});
     }
+}
+
+ssize_t watchedPwrite(int fd, const void* data, size_t size, off_t offset)
+{
+    powerMayGo(pathOf(fd));
     return ::pwrite(fd, data, size, offset);
+}
+
+int watchedTruncate(int fd, off_t length)
+{
+    powerMayGo(pathOf(fd));
+    return ::ftruncate(fd, length);
 }
 
 int watchedFsync(int fd)
@@ -314,6 +326,7 @@ private slots:
     void cleanup()
     {
         win::HostCalls() = m_systemCalls;
+        win::SetBeforeReplaceHook(nullptr);
         g_powerLoss = nullptr;
         g_cutFault = nullptr;
     }
@@ -578,6 +591,72 @@ private slots:
         QCOMPARE(win::GetLastError(), uint32_t(win::ERROR_ALREADY_EXISTS));
         QCOMPARE(readFile(host("dst")), QByteArray("theirs"));
         QCOMPARE(readFile(host("src")), QByteArray("new"));
+    }
+
+    // One file under two names (P: a drive whose folder is C:\p, or C:\L a link to it): the delete
+    // registered once under the one is pending under the other too, and is not added again.
+    void pendingUnderAnotherNameOfTheFile_data()
+    {
+        QTest::addColumn<QString>("other");
+        QTest::newRow("other drive letter") << "P:\\PKG-UNINSTALL";
+        QTest::newRow("through a link") << "C:\\L\\pkg-uninstall";
+    }
+
+    void pendingUnderAnotherNameOfTheFile()
+    {
+        QFETCH(QString, other);
+        QVERIFY(writeFile(host("p/pkg-uninstall"), "x"));
+        QVERIFY(QFile::link(host("p"), host("L")));
+        setenv("TOLVANE_DRIVES", qgetenv("TOLVANE_DRIVES") + ";P=" + QFile::encodeName(host("p")), 1);
+        const QByteArray line = "5\tC:\\p\\pkg-uninstall\t\n";
+        QVERIFY(win::MoveFileExOnce("C:\\p\\pkg-uninstall", nullptr, win::MOVEFILE_REPLACE_EXISTING));
+        QVERIFY(win::MoveFileExOnce(other.toUtf8().constData(), nullptr, win::MOVEFILE_REPLACE_EXISTING));
+        QCOMPARE(readFile(host("pending")), line);
+        bool ran = false;
+        QVERIFY(win::WhileDelayedMovePending(other.toUtf8().constData(), nullptr, [&ran] { ran = true; }));
+        QVERIFY(ran);
+        QVERIFY(!win::WhileDelayedMovePending("C:\\p\\other", nullptr, [] {}));
+        QCOMPARE(readFile(host("pending")), line);
+    }
+
+    // A delete registered under two names of one file, in one list or in both: the file goes, and
+    // the line that finds it gone already is done, not a failure. A file that no line deleted is.
+    void deleteOfAFileDeletedUnderAnotherName_data()
+    {
+        QTest::addColumn<QByteArray>("pending");
+        QTest::addColumn<QByteArray>("wininit");
+        QTest::addColumn<QStringList>("reports");
+        const QStringList none;
+        QTest::newRow("pending list")
+            << QByteArray("5\tC:\\p\\pkg\t\n5\tP:\\pkg\t\n") << QByteArray() << none;
+        QTest::newRow("wininit.ini") << QByteArray()
+                                     << QByteArray("[rename]\r\nNUL=C:\\p\\pkg\r\nNUL=P:\\PKG\r\n") << none;
+        QTest::newRow("one in each") << QByteArray("4\tP:\\pkg\t\n")
+                                     << QByteArray("[rename]\r\nNUL=C:\\L\\pkg\r\n") << none;
+        QTest::newRow("moved there again, then gone")
+            << QByteArray(
+                   "4\tC:\\p\\pkg\t\n5\tC:\\p\\new\tC:\\p\\pkg\n5\tC:\\p\\pkg\tC:\\p\\out\n4\tP:\\pkg\t\n")
+            << QByteArray()
+            << QStringList{"cannot delete P:\\pkg: The system cannot find the file specified."};
+    }
+
+    void deleteOfAFileDeletedUnderAnotherName()
+    {
+        QFETCH(QByteArray, pending);
+        QFETCH(QByteArray, wininit);
+        QFETCH(QStringList, reports);
+        QVERIFY(writeFile(host("p/pkg"), "x"));
+        QVERIFY(writeFile(host("p/new"), "new"));
+        QVERIFY(QFile::link(host("p"), host("L")));
+        setenv("TOLVANE_DRIVES", qgetenv("TOLVANE_DRIVES") + ";P=" + QFile::encodeName(host("p")), 1);
+        QVERIFY(writeFile(host("pending"), pending));
+        QVERIFY(writeFile(host("WINDOWS/wininit.ini"), wininit));
+        QStringList reported;
+        const int failures = win::ApplyRestartOperations([&](const std::string& text)
+                                                         { reported << QString::fromStdString(text); });
+        QCOMPARE(reported, reports);
+        QCOMPARE(failures, reports.size());
+        QVERIFY(!QFile::exists(host("p/pkg")));
     }
 
     void restartAppliesListThenWininit()
@@ -1030,6 +1109,10 @@ private slots:
         g_powerLoss = &powerLoss;
         win::HostCalls().pwrite = &watchedPwrite;
         win::HostCalls().fsync = &watchedFsync;
+        win::HostCalls().ftruncate = &watchedTruncate;
+        win::SetBeforeReplaceHook(
+            [](const std::string& path)
+            { powerMayGo(QFileInfo(QString::fromStdString(path)).canonicalFilePath()); });
         QCOMPARE(win::ApplyRestartOperations([](const std::string&) {}), 0);
         g_powerLoss = nullptr;
         QCOMPARE(filesIn(host("D")), toFiles(expected));

@@ -185,6 +185,12 @@ bool RegisterDelayed(const char* existing, const char* newName, uint32_t flags, 
 {
     if (KnobSet("TOLVANE_WIN_DELAYED_MOVE_REFUSED"))
         return Fail(ERROR_ACCESS_DENIED);
+    const std::string settingFault = PendingListSettingFault();
+    if (!settingFault.empty())
+    {
+        std::fprintf(stderr, "%s\n", settingFault.c_str());
+        return Fail(ERROR_BAD_ENVIRONMENT);
+    }
     std::string source, target;
     if (!GetFullPathName(existing, source))
         return false;
@@ -312,6 +318,15 @@ std::string PendingOperationsFile()
     return StateHome() + "/tolvane/pending-operations";
 }
 
+std::string PendingListSettingFault()
+{
+    const char* env = std::getenv("TOLVANE_PENDING_OPS");
+    if (!env || !*env || *env == '/')
+        return {};
+    return std::string("TOLVANE_PENDING_OPS=") + env +
+           " does not name the pending-operations list with its folder: give its absolute path";
+}
+
 bool MoveFileEx(const char* existing, const char* newName, uint32_t flags)
 {
     if (!existing || !*existing)
@@ -351,8 +366,17 @@ bool MoveFileExOnce(const char* existing, const char* newName, uint32_t flags)
 bool CPendingList::open(unsigned lockWaitMs)
 {
     m_operations.clear();
-    std::vector<std::string> madeFolders;
-    if (!takeLockedFile(OpenLockedList(O_RDWR | O_CREAT, lockWaitMs, madeFolders)))
+    if (!PendingListSettingFault().empty())
+        return Fail(ERROR_BAD_ENVIRONMENT);
+    // What is not there is not made: a restart run by root with a user's HOME would leave the
+    // list and its folders root's, and the user's registrations would be refused.
+    const int fd = OpenAndLockWithin(PendingOperationsFile(), O_RDWR, 0, LOCK_EX, lockWaitMs);
+    if (fd < 0 && errno == ENOENT)
+    {
+        SetLastError(ERROR_SUCCESS);
+        return true;
+    }
+    if (!takeLockedFile(fd))
         return false;
     std::string text;
     if (!ReadToEnd(m_fd, text))

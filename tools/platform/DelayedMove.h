@@ -57,6 +57,12 @@ MoveFileExFn ResolveMoveFileEx();
 // Host path of the pending-operations list.
 std::string PendingOperationsFile();
 
+// Why TOLVANE_PENDING_OPS cannot name the list, naming the setting; empty when it can. A name
+// without its folder is refused: the registering program and the restart run in different working
+// folders, so registered work would silently never run. The list is then neither read nor written
+// (ERROR_BAD_ENVIRONMENT).
+std::string PendingListSettingFault();
+
 // MoveFileEx with MOVEFILE_DELAY_UNTIL_REBOOT that adds nothing when the list holds the operation
 // on these paths (newName null: a delete) not yet carried out, as a program reads the system's
 // pending renames before it adds one a second time. The test and the addition are made under one
@@ -78,9 +84,10 @@ class CPendingList : public CMarkedList
 public:
     CPendingList() : CMarkedList(PENDING_DONE_MARK) {}
 
-    // Reads the operations not yet carried out (a missing file is an empty list). A list that
-    // cannot be read is closed again, untouched; a read error is ERROR_READ_FAULT, a lock not
-    // had within lockWaitMs ERROR_SHARING_VIOLATION, what is not a regular file is refused.
+    // Reads the operations not yet carried out. A missing file is an empty list, and neither it
+    // nor its folders are made (isOpen() stays false). A list that cannot be read is closed again,
+    // untouched; a read error is ERROR_READ_FAULT, a lock not had within lockWaitMs
+    // ERROR_SHARING_VIOLATION, what is not a regular file is refused.
     bool open(unsigned lockWaitMs = LOCK_WAIT_FOREVER) override;
     // Empties the list once everything in it is done; durable only after makeDurable().
     bool clear();

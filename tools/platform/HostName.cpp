@@ -24,12 +24,19 @@ std::string ParentOf(const std::string& host)
     return slash == 0 || slash == std::string::npos ? "/" : host.substr(0, slash);
 }
 
-bool IsFolder(const std::string& host, struct stat& st)
-{
-    return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 } // namespace
+
+const std::string* CHostNames::folderKey(const std::string& folder)
+{
+    auto known = m_folderKeys.find(folder);
+    if (known == m_folderKeys.end())
+    {
+        struct stat st;
+        const bool isFolder = stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        known = m_folderKeys.emplace(folder, isFolder ? IdentityKey(st) : std::string()).first;
+    }
+    return known->second.empty() ? nullptr : &known->second;
+}
 
 const std::vector<std::string>& CHostNames::wayTo(const std::string& folder)
 {
@@ -52,29 +59,32 @@ const std::vector<std::string>& CHostNames::wayTo(const std::string& folder)
 
 bool CHostNames::resolve(const std::string& winPath, SHostName& name)
 {
-    if (!HostPathOf(winPath, name.host))
+    bool found = false;
+    struct stat own;
+    if (!HostPathOf(winPath, name.host, found, own))
         return false;
     const std::string& host = name.host;
-    struct stat own, folderStat;
-    const bool isFolder = lstat(host.c_str(), &own) == 0 && S_ISDIR(own.st_mode);
+    const bool isFolder = found && S_ISDIR(own.st_mode);
     std::vector<std::string> below; // the names below the nearest existing folder, innermost first
     std::string folder = host;
+    const std::string* key = nullptr;
     do
     {
         below.push_back(UpperName(folder.substr(folder.find_last_of('/') + 1)));
         folder = ParentOf(folder);
-    } while (!IsFolder(folder, folderStat) && folder != "/");
+        key = folderKey(folder);
+    } while (!key && folder != "/");
     std::reverse(below.begin(), below.end());
 
     name.folder = folder;
-    name.folderKey = IdentityKey(folderStat);
+    name.folderKey = key ? *key : std::string();
     name.way = wayTo(folder);
     name.names.clear();
-    std::string key = name.folderKey;
+    std::string nameKey = name.folderKey;
     for (size_t i = 0; i < below.size(); ++i)
     {
-        key += "\\" + below[i];
-        (i + 1 < below.size() ? name.way : name.names).push_back(key);
+        nameKey += "\\" + below[i];
+        (i + 1 < below.size() ? name.way : name.names).push_back(nameKey);
     }
     if (isFolder)
         name.names.push_back(IdentityKey(own));

@@ -26,15 +26,23 @@ class CHostNames
 public:
     // The name as the files are now; false (last error set) where it has no host path.
     bool resolve(const std::string& winPath, SHostName& name);
-    // Forgets the folders above the ones seen: to be called once a folder on their way may have
-    // been renamed or removed.
-    void clear() { m_ways.clear(); }
+    // Forgets the folders seen and those above them: to be called once a folder on their way may
+    // have been made, renamed or removed.
+    void clear()
+    {
+        m_ways.clear();
+        m_folderKeys.clear();
+    }
 
 private:
     const std::vector<std::string>& wayTo(const std::string& folder);
+    // The key of the host folder, null where it is no folder; looked at once.
+    const std::string* folderKey(const std::string& folder);
 
     // host folder -> the keys of it and of every folder above it
     std::unordered_map<std::string, std::vector<std::string>> m_ways;
+    // host path -> its key where it is a folder, else empty
+    std::unordered_map<std::string, std::string> m_folderKeys;
 };
 
 } // namespace win

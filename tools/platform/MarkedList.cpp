@@ -1,6 +1,7 @@
 #include "MarkedList.h"
 
 #include "HostIo.h"
+#include "HostName.h"
 #include "WinError.h"
 #include "WinPath.h"
 
@@ -10,15 +11,74 @@
 namespace win
 {
 
+namespace
+{
+
+// The last name of a full path, without the separator a folder may end in ("C:" for a root).
+std::string LastName(const std::string& path)
+{
+    const size_t end = path.find_last_not_of("\\/");
+    if (end == std::string::npos)
+        return {};
+    const size_t slash = path.find_last_of("\\/", end);
+    const size_t start = slash == std::string::npos ? 0 : slash + 1;
+    return path.substr(start, end + 1 - start);
+}
+
+// Tells whether names reach what one name reaches on the host, as the restart tells what two
+// operations touch: the same text ignoring case, or one folder and one name in it.
+class CSameName
+{
+public:
+    CSameName(CHostNames& hostNames, const std::string& name) : m_hostNames(hostNames), m_name(name)
+    {
+        m_resolved = name.empty() || m_hostNames.resolve(name, m_host);
+    }
+
+    bool reachedBy(const std::string& other)
+    {
+        if (NamesEqual(other, m_name))
+            return true;
+        if (!m_resolved || m_name.empty() || other.empty())
+            return false;
+        // one entry has one name in its folder: only those are looked up on the host (a drive's
+        // root is named by its letter, the folder by its own name)
+        const std::string otherLast = LastName(other), ownLast = LastName(m_name);
+        const auto isRoot = [](const std::string& last) { return last.empty() || last.back() == ':'; };
+        if (!NamesEqual(otherLast, ownLast) && !isRoot(otherLast) && !isRoot(ownLast))
+            return false;
+        SHostName host;
+        return m_hostNames.resolve(other, host) && host.names.front() == m_host.names.front();
+    }
+
+private:
+    CHostNames& m_hostNames;
+    const std::string m_name;
+    SHostName m_host;
+    bool m_resolved = false;
+};
+
+} // namespace
+
 bool HoldsOperation(const std::vector<SPendingOperation>& operations, const std::string& source,
                     const std::string& target)
 {
+    const uint32_t error = GetLastError(); // a name without a host path is compared by its text
+    CFolderListings listings;              // each folder read once for all the names
+    CHostNames hostNames;
+    CSameName sameSource(hostNames, source), sameTarget(hostNames, target);
+    bool holds = false;
     for (const SPendingOperation& operation : operations)
     {
-        if (NamesEqual(operation.source, source) && NamesEqual(operation.target, target))
-            return true;
+        if (operation.target.empty() == target.empty() && sameSource.reachedBy(operation.source) &&
+            sameTarget.reachedBy(operation.target))
+        {
+            holds = true;
+            break;
+        }
     }
-    return false;
+    SetLastError(error);
+    return holds;
 }
 
 bool CMarkedList::runWhilePending(const std::string& source, const std::string& target,

@@ -21,7 +21,8 @@ struct SPendingOperation
     int64_t offset = 0; // where its mark goes in the list
 };
 
-// True when the operations hold one on these paths (names compared as Windows compares them).
+// True when the operations hold one on these paths: on the same names, or on names that reach the
+// same ones on the host (HostName.h): two drive letters or a link for one folder, another letter case.
 bool HoldsOperation(const std::vector<SPendingOperation>& operations, const std::string& source,
                     const std::string& target);
 

@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <map>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
 #include <vector>
@@ -34,13 +33,12 @@ std::string Unreadable(const CMarkedList& list, const std::string& name)
     return list.notRegularFile() ? name + " is not a regular file" : "cannot read " + name + ": " + Reason();
 }
 
+// A file or a link, or a folder where unlink() finds one: one call for each of many deletes.
 bool DeleteNow(const std::string& host)
 {
-    struct stat st;
-    if (lstat(host.c_str(), &st) != 0)
-        return errno == ENOENT ? Fail(MissingPathError(host)) : FailFromErrno();
-    const int rc = S_ISDIR(st.st_mode) ? rmdir(host.c_str()) : unlink(host.c_str());
-    return rc == 0 || FailFromErrno();
+    if (unlink(host.c_str()) == 0 || (errno == EISDIR && rmdir(host.c_str()) == 0))
+        return true;
+    return errno == ENOENT ? Fail(MissingPathError(host)) : FailFromErrno();
 }
 
 // An operation with its names as the host knows them: looked up once, for deciding whether it
@@ -63,13 +61,42 @@ bool CarryOut(const SHostOperation& host)
                            operation.flags & MOVEFILE_REPLACE_EXISTING);
 }
 
-// True when the operation changed something.
-bool Apply(const SHostOperation& host, int& failures, const Report& report)
+// The names that this run deleted, by their host keys: a delete that finds its file gone because
+// another line deleted it under another of its names (a second drive letter, a link, another
+// letter case) is done, not failed.
+class CDeletedNames
 {
-    if (CarryOut(host))
-        return true;
-    ++failures;
+public:
+    void deleted(const SHostName& name) { m_keys.insert(name.names.front()); }
+    void made(const SHostName& name) { m_keys.erase(name.names.front()); }
+    bool wasDeleted(const SHostName& name) const { return m_keys.count(name.names.front()) != 0; }
+
+private:
+    std::unordered_set<std::string> m_keys;
+};
+
+// True when the operation changed something.
+bool Apply(const SHostOperation& host, CDeletedNames& deletedNames, int& failures, const Report& report)
+{
     const SPendingOperation& operation = *host.operation;
+    const bool isDelete = operation.target.empty();
+    if (CarryOut(host))
+    {
+        if (isDelete)
+            deletedNames.deleted(host.names[0]);
+        else
+            deletedNames.made(host.names[1]);
+        return true;
+    }
+    const uint32_t error = GetLastError();
+    if (isDelete && host.error == ERROR_SUCCESS &&
+        (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) &&
+        deletedNames.wasDeleted(host.names[0]))
+    {
+        SetLastError(ERROR_SUCCESS);
+        return false;
+    }
+    ++failures;
     report(operation.target.empty()
                ? "cannot delete " + operation.source + ": " + Reason()
                : "cannot move " + operation.source + " to " + operation.target + ": " + Reason());
@@ -152,9 +179,11 @@ public:
     }
 
     // Syncs the folders the operations changed, then writes their marks, and with durable makes
-    // the marks durable. False when one of these fails (reported).
+    // the marks durable. With emptyList, the list is emptied instead where it can be: the marks
+    // would go with it, and what a power loss before that is durable replays is no more than what
+    // it replays of marks not yet durable. False when one of these fails (reported).
     bool mark(CMarkedList& list, bool durable, const std::string& listName, int& failures,
-              const Report& report)
+              const Report& report, const std::function<bool()>& emptyList = {})
     {
         const auto fail = [&](const std::string& what)
         {
@@ -170,9 +199,10 @@ public:
                 return fail("cannot write the changes in " + FolderName(folder.second) + " to the disk");
             }
         }
-        for (const SPendingOperation* operation : m_operations)
+        const bool emptied = emptyList && emptyList();
+        for (size_t i = 0; !emptied && i < m_operations.size(); ++i)
         {
-            if (!list.markDone(*operation))
+            if (!list.markDone(*m_operations[i]))
                 return fail("cannot mark an operation in " + listName + " as done");
         }
         if (durable && !list.makeDurable())
@@ -205,8 +235,10 @@ private:
 // Carries out the list's operations in order and marks them as done. False when the changes or the
 // marks could not be written or made durable: the run stops there rather than carry out what a
 // later run would carry out again.
-bool ApplyList(CMarkedList& list, const std::string& name, int& failures, const Report& report,
-               const std::function<void()>& afterOperation)
+// emptyList empties the list once everything is carried out; false when it cannot (reported).
+bool ApplyList(CMarkedList& list, const std::string& name, CDeletedNames& deletedNames, int& failures,
+               const Report& report, const std::function<void()>& afterOperation,
+               const std::function<bool()>& emptyList)
 {
     CUnsyncedOperations unsynced;
     for (const SPendingOperation& operation : list.operations())
@@ -218,12 +250,37 @@ bool ApplyList(CMarkedList& list, const std::string& name, int& failures, const 
                 return false;
             host = unsynced.lookUp(operation); // without the listings that it may have changed
         }
-        unsynced.add(host, Apply(host, failures, report));
+        unsynced.add(host, Apply(host, deletedNames, failures, report));
         if (afterOperation)
             afterOperation();
     }
-    // the caller empties the list and makes that durable
-    return unsynced.mark(list, false, name, failures, report);
+    // the caller makes the emptied list durable
+    return unsynced.mark(list, false, name, failures, report, emptyList);
+}
+
+// Carries out the pending list, empties it and makes that durable. False when the run must stop.
+bool ApplyPendingList(CPendingList& list, CDeletedNames& deletedNames, int& failures, const Report& report,
+                      const std::function<void()>& afterOperation)
+{
+    const auto emptyList = [&]
+    {
+        if (list.clear())
+            return true;
+        ++failures;
+        report("cannot empty " + PendingOperationsFile() + ": " + Reason());
+        return false;
+    };
+    if (!ApplyList(list, PendingOperationsFile(), deletedNames, failures, report, afterOperation, emptyList))
+        return false;
+    // Emptied or not, the list must be on the disk as it is now before the wininit.ini
+    // operations run: a replay of its operations could undo what those do.
+    if (!list.makeDurable())
+    {
+        ++failures;
+        report("cannot write the marks in " + PendingOperationsFile() + " to the disk: " + Reason());
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -233,6 +290,13 @@ int ApplyRestartOperations(const Report& report, const std::function<void()>& af
     // A list that cannot be read stops the run before anything is carried out, so that the next
     // run still finds every operation, in registration order.
     int failures = 0;
+    CDeletedNames deletedNames; // in both lists
+    const std::string settingFault = PendingListSettingFault();
+    if (!settingFault.empty())
+    {
+        report(settingFault);
+        return 1;
+    }
     {
         CPendingList list;
         if (!list.open())
@@ -240,20 +304,8 @@ int ApplyRestartOperations(const Report& report, const std::function<void()>& af
             report(Unreadable(list, PendingOperationsFile()));
             return 1;
         }
-        if (!ApplyList(list, PendingOperationsFile(), failures, report, afterOperation))
+        if (list.isOpen() && !ApplyPendingList(list, deletedNames, failures, report, afterOperation))
             return failures;
-        if (!list.clear())
-        {
-            ++failures;
-            report("cannot empty " + PendingOperationsFile() + ": " + Reason());
-        }
-        // Emptied or not, the list must be on the disk as it is now before the wininit.ini
-        // operations run: a replay of its operations could undo what those do.
-        if (!list.makeDurable())
-        {
-            report("cannot write the marks in " + PendingOperationsFile() + " to the disk: " + Reason());
-            return failures + 1;
-        }
     }
     CWininitRename wininit;
     if (!wininit.open())
@@ -261,12 +313,16 @@ int ApplyRestartOperations(const Report& report, const std::function<void()>& af
         report(Unreadable(wininit, wininit.hostPath()));
         return failures + 1;
     }
-    if (wininit.isOpen() && ApplyList(wininit, wininit.hostPath(), failures, report, afterOperation) &&
-        !wininit.removeSections())
-    {
-        ++failures;
-        report("cannot rewrite " + wininit.hostPath() + ": " + Reason());
-    }
+    if (wininit.isOpen())
+        ApplyList(wininit, wininit.hostPath(), deletedNames, failures, report, afterOperation,
+                  [&]
+                  {
+                      if (wininit.removeSections())
+                          return true;
+                      ++failures;
+                      report("cannot rewrite " + wininit.hostPath() + ": " + Reason());
+                      return false;
+                  });
     return failures;
 }
 

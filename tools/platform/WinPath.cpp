@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,11 +97,13 @@ const SDrive* FindDrive(const std::vector<SDrive>& table, char letter)
 thread_local CFolderListings* t_listings = nullptr;
 
 // The entries of a host folder (all, or those whose name in upper case is onlyKey) by their names
-// in upper case, each with the least of its spellings that are equal ignoring case.
-CFolderListings::Listing ReadFolderListing(const std::string& dir, const std::string* onlyKey)
+// in upper case, each with the least of its spellings that are equal ignoring case. read tells
+// whether the folder could be read.
+CFolderListings::Listing ReadFolderListing(const std::string& dir, const std::string* onlyKey, bool& read)
 {
     CFolderListings::Listing listing;
     DIR* handle = opendir(dir.empty() ? "/" : dir.c_str());
+    read = handle != nullptr;
     if (!handle)
         return listing;
     while (dirent* entry = readdir(handle))
@@ -118,10 +121,12 @@ CFolderListings::Listing ReadFolderListing(const std::string& dir, const std::st
 }
 
 // The entry of dir whose name equals name ignoring case; the exact spelling wins. exists tells
-// whether it is there.
-std::string MatchName(const std::string& dir, const std::string& name, bool& exists)
+// whether it is there, and st is then its status (links not followed).
+std::string MatchName(const std::string& dir, const std::string& name, bool& exists, struct stat& st)
 {
-    struct stat st;
+    exists = false;
+    if (t_listings && t_listings->knownMissing(dir, name))
+        return name;
     exists = lstat((dir + "/" + name).c_str(), &st) == 0;
     if (exists)
         return name;
@@ -131,7 +136,8 @@ std::string MatchName(const std::string& dir, const std::string& name, bool& exi
     else
     {
         const std::string key = UpperName(name);
-        const CFolderListings::Listing listing = ReadFolderListing(dir, &key);
+        bool read = false;
+        const CFolderListings::Listing listing = ReadFolderListing(dir, &key, read);
         if (!listing.empty())
             matched = listing.begin()->second;
     }
@@ -153,34 +159,67 @@ CFolderListings::~CFolderListings()
 
 std::string CFolderListings::lookUp(const std::string& dir, const std::string& name)
 {
-    struct stat st;
-    if (stat(dir.empty() ? "/" : dir.c_str(), &st) != 0)
-        return name;
-    const std::pair<uint64_t, uint64_t> identity(st.st_dev, st.st_ino);
-    auto folder = m_folders.find(identity);
+    auto identity = m_identities.find(dir);
+    if (identity == m_identities.end())
+    {
+        struct stat st;
+        if (stat(dir.empty() ? "/" : dir.c_str(), &st) != 0)
+            return name;
+        identity = m_identities.emplace(dir, std::make_pair(uint64_t(st.st_dev), uint64_t(st.st_ino))).first;
+    }
+    auto folder = m_folders.find(identity->second);
     if (folder == m_folders.end())
-        folder = m_folders.emplace(identity, ReadFolderListing(dir, nullptr)).first;
+    {
+        // a listing that could not be read tells nothing of what is missing: it is not kept
+        bool read = false;
+        Listing listing = ReadFolderListing(dir, nullptr, read);
+        if (!read)
+            return name;
+        folder = m_folders.emplace(identity->second, std::move(listing)).first;
+    }
     const auto entry = folder->second.find(UpperName(name));
     return entry == folder->second.end() ? name : entry->second;
 }
 
-std::vector<SDrive> DriveTable()
+bool CFolderListings::knownMissing(const std::string& dir, const std::string& name) const
+{
+    const auto identity = m_identities.find(dir);
+    if (identity == m_identities.end())
+        return false;
+    const auto folder = m_folders.find(identity->second);
+    return folder != m_folders.end() && folder->second.count(UpperName(name)) == 0;
+}
+
+const CFolderListings::SFoundFolder* CFolderListings::foundFolder(const std::string& key) const
+{
+    const auto found = m_found.find(key);
+    return found == m_found.end() ? nullptr : &found->second;
+}
+
+void CFolderListings::addFoundFolder(const std::string& key, const std::string& host, bool exists)
+{
+    m_found[key] = {host, exists};
+}
+
+namespace
+{
+
+std::vector<SDrive> ReadDriveTable(const char* spec)
 {
     std::vector<SDrive> table;
-    const char* env = std::getenv("TOLVANE_DRIVES");
-    if (!env || !*env)
+    if (!spec || !*spec)
     {
         table.push_back({'C', ""});
         return table;
     }
-    std::string spec = env;
+    const std::string text = spec;
     size_t start = 0;
-    while (start <= spec.size())
+    while (start <= text.size())
     {
-        size_t end = spec.find(';', start);
+        size_t end = text.find(';', start);
         if (end == std::string::npos)
-            end = spec.size();
-        std::string entry = spec.substr(start, end - start);
+            end = text.size();
+        std::string entry = text.substr(start, end - start);
         start = end + 1;
         size_t eq = entry.find('=');
         if (eq == std::string::npos || eq == 0 || !IsDriveLetter(entry[0]))
@@ -191,6 +230,26 @@ std::vector<SDrive> DriveTable()
         if (root.empty() || root[0] != '/')
             continue;
         table.push_back({UpperAscii(entry[0]), CanonicalRoot(root)});
+    }
+    return table;
+}
+
+} // namespace
+
+DriveTableRef DriveTable()
+{
+    // Read and resolved once for all names: an operation then costs the same whatever the table
+    // holds, and again only when the setting changes.
+    static std::mutex mutex;
+    static std::string readSpec;
+    static DriveTableRef table;
+    const char* env = std::getenv("TOLVANE_DRIVES");
+    const std::string spec = env ? env : "";
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!table || spec != readSpec)
+    {
+        table = std::make_shared<const std::vector<SDrive>>(ReadDriveTable(env));
+        readSpec = spec;
     }
     return table;
 }
@@ -284,23 +343,45 @@ bool GetFullPathName(const std::string& path, std::string& full, bool allowWildc
 
 bool HostPathOf(const std::string& winPath, std::string& hostPath)
 {
+    bool found;
+    struct stat st;
+    return HostPathOf(winPath, hostPath, found, st);
+}
+
+bool HostPathOf(const std::string& winPath, std::string& hostPath, bool& found, struct stat& status)
+{
     std::string full;
     if (!GetFullPathName(winPath, full))
         return false;
     char letter;
     std::vector<std::string> names;
     SplitFull(full, letter, names);
-    const std::vector<SDrive> table = DriveTable();
-    const SDrive* drive = FindDrive(table, letter);
+    const DriveTableRef table = DriveTable();
+    const SDrive* drive = FindDrive(*table, letter);
     if (!drive)
         return Fail(ERROR_PATH_NOT_FOUND);
     std::string host = drive->hostRoot;
     bool exists = true;
-    for (const std::string& name : names)
+    std::string key = drive->hostRoot; // of the folders found so far
+    for (size_t i = 0; i < names.size(); ++i)
     {
-        host += "/" + (exists ? MatchName(host, name, exists) : name);
+        const bool folder = i + 1 < names.size();
+        if (folder && t_listings)
+        {
+            key += '\\' + UpperName(names[i]);
+            if (const CFolderListings::SFoundFolder* found = t_listings->foundFolder(key))
+            {
+                host = found->host;
+                exists = found->exists;
+                continue;
+            }
+        }
+        host += "/" + (exists ? MatchName(host, names[i], exists, status) : names[i]);
+        if (folder && t_listings)
+            t_listings->addFoundFolder(key, host, exists);
     }
     hostPath = host.empty() ? "/" : host;
+    found = names.empty() ? lstat(hostPath.c_str(), &status) == 0 : exists;
     return true;
 }
 
@@ -309,8 +390,8 @@ bool WindowsPathOf(const std::string& hostPath, std::string& winPath)
     if (hostPath.empty() || hostPath[0] != '/')
         return Fail(ERROR_PATH_NOT_FOUND);
     const SDrive* best = nullptr;
-    const std::vector<SDrive> table = DriveTable();
-    for (const SDrive& drive : table)
+    const DriveTableRef table = DriveTable();
+    for (const SDrive& drive : *table)
     {
         const std::string& root = drive.hostRoot;
         const bool inside = hostPath.compare(0, root.size(), root) == 0 &&

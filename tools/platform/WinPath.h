@@ -1,7 +1,8 @@
 // Windows-form paths over the host file system.
 //
-// The drive table maps drive letters to host folders. It is read from TOLVANE_DRIVES on every call
-// ("C=/tmp/x;D=/mnt/d", "C:=..." accepted too); without it C: is the host's root "/".
+// The drive table maps drive letters to host folders. It is read from TOLVANE_DRIVES
+// ("C=/tmp/x;D=/mnt/d", "C:=..." accepted too) and its folders resolved once, and again only when
+// the setting changes; without it C: is the host's root "/".
 // A Windows path is resolved as Windows does: "/" and "\" both separate, runs of separators
 // collapse, "." and ".." are resolved (".." never climbs above the drive root), trailing dots and
 // blanks of the last name are dropped, a relative path is taken against the current directory and
@@ -15,10 +16,13 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+struct stat;
 
 namespace win
 {
@@ -29,8 +33,10 @@ struct SDrive
     std::string hostRoot; // absolute host folder, no trailing "/" (the host root is "")
 };
 
+using DriveTableRef = std::shared_ptr<const std::vector<SDrive>>;
+
 // The current drive table; C: = "/" unless TOLVANE_DRIVES says otherwise.
-std::vector<SDrive> DriveTable();
+DriveTableRef DriveTable();
 
 // The full Windows form of a path ("C:\dir\name", drive letter upper case), as GetFullPathName
 // gives it. With allowWildcards, "*" and "?" are accepted in the last name (search patterns).
@@ -38,6 +44,9 @@ bool GetFullPathName(const std::string& path, std::string& full, bool allowWildc
 
 // The host path of a Windows path (full path resolution, drive table, case-insensitive match).
 bool HostPathOf(const std::string& winPath, std::string& hostPath);
+// The same, with what the lookup found at the host path: found tells whether something is there,
+// status is then its lstat().
+bool HostPathOf(const std::string& winPath, std::string& hostPath, bool& found, struct stat& status);
 
 // The Windows form of an absolute host path through the drive table (the drive with the longest
 // matching host folder wins); false with ERROR_PATH_NOT_FOUND when no drive holds it.
@@ -73,16 +82,37 @@ public:
     CFolderListings(const CFolderListings&) = delete;
     CFolderListings& operator=(const CFolderListings&) = delete;
 
-    void clear() { m_folders.clear(); }
+    void clear()
+    {
+        m_identities.clear();
+        m_folders.clear();
+        m_found.clear();
+    }
     // The entry of the host folder dir whose name equals name ignoring case, or name.
     std::string lookUp(const std::string& dir, const std::string& name);
+    // True when the listing of dir, read already, holds no name equal to name ignoring case: a
+    // name that another operation of the run made would be one it touches. False where the
+    // listing was not read, or could not be.
+    bool knownMissing(const std::string& dir, const std::string& name) const;
 
     // a folder's entries by their names in upper case, each with its least spelling
     using Listing = std::unordered_map<std::string, std::string>;
 
+    // Where a folder of a Windows path was found on the host, by its drive's folder and its names
+    // in upper case.
+    struct SFoundFolder
+    {
+        std::string host;
+        bool exists;
+    };
+    const SFoundFolder* foundFolder(const std::string& key) const;
+    void addFoundFolder(const std::string& key, const std::string& host, bool exists);
+
 private:
     CFolderListings* m_previous;
-    std::map<std::pair<uint64_t, uint64_t>, Listing> m_folders; // by device and inode
+    std::unordered_map<std::string, std::pair<uint64_t, uint64_t>> m_identities; // of host folders
+    std::map<std::pair<uint64_t, uint64_t>, Listing> m_folders;                  // by device and inode
+    std::unordered_map<std::string, SFoundFolder> m_found;
 };
 
 } // namespace win

@@ -45,7 +45,7 @@ SOsVersionInfo GetVersionEx()
     return {6, 1, 7601, VER_PLATFORM_WIN32_NT};
 }
 
-std::string GetWindowsDirectory()
+std::string WindowsDirectoryName()
 {
     std::string winDir;
     const char* env = std::getenv("TOLVANE_WINDIR");
@@ -55,6 +55,12 @@ std::string GetWindowsDirectory()
         winDir = "C:\\WINDOWS";
     while (winDir.size() > 3 && (winDir.back() == '\\' || winDir.back() == '/'))
         winDir.pop_back();
+    return winDir;
+}
+
+std::string GetWindowsDirectory()
+{
+    const std::string winDir = WindowsDirectoryName();
     std::string host;
     if (HostPathOf(winDir, host))
         MakeHostFolders(host);

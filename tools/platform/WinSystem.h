@@ -32,6 +32,8 @@ SOsVersionInfo GetVersionEx();
 
 // The Windows folder in Windows form, without a trailing backslash (as GetWindowsDirectory).
 std::string GetWindowsDirectory();
+// Its name only, for what reads the folder: nothing is made on the host.
+std::string WindowsDirectoryName();
 
 // True when an environment knob is set to "1".
 bool KnobSet(const char* name);

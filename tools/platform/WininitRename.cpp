@@ -85,7 +85,7 @@ SRenameSections ReadRenameSections(const std::string& text)
 bool CWininitRename::open(unsigned lockWaitMs)
 {
     m_operations.clear();
-    if (!HostPathOf(GetWindowsDirectory() + "\\wininit.ini", m_host))
+    if (!HostPathOf(WindowsDirectoryName() + "\\wininit.ini", m_host))
         return true; // no Windows folder, no file
     // A writer replaces the file by rename under its lock: the lock counts only on the file that
     // the name still leads to, or its text would be lost when the sections are removed.

@@ -131,16 +131,10 @@ bool SfxHasRenameLine(const std::string& file, const std::string& line)
     const size_t eq = wanted.find('=');
     if (eq == std::string::npos)
         return false;
-    const std::string target = wanted.substr(0, eq);
-    const std::string source = wanted.substr(eq + 1);
-    for (const win::SPendingOperation& operation : win::ReadRenameSections(file).operations)
-    {
-        const bool sameTarget = operation.target.empty() ? win::NamesEqual(target, "NUL")
-                                                         : win::NamesEqual(operation.target, target);
-        if (sameTarget && win::NamesEqual(operation.source, source))
-            return true;
-    }
-    return false;
+    std::string target = wanted.substr(0, eq);
+    if (win::NamesEqual(target, "NUL"))
+        target.clear();
+    return win::HoldsOperation(win::ReadRenameSections(file).operations, wanted.substr(eq + 1), target);
 }
 
 bool SfxAddRenameLine(CSfxTarvek& tarvek, const WString& source, const WString* target,

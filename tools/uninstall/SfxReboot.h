@@ -37,8 +37,9 @@ bool SfxAddRenameLine(CSfxTarvek& tarvek, const WString& source, const WString* 
                       ESfxRegistration registration = SFX_REGISTER_ALWAYS);
 
 // True when the restart would carry the line out: a line of any "[Rename]" section that is not
-// marked as done, compared as the restart reads it (names without regard to case, without the
-// spaces and line break around the line).
+// marked as done, compared as the restart reads it (without the spaces and line break around the
+// line) and on the names as the host knows them (two drive letters for one folder, a link, another
+// letter case).
 bool SfxHasRenameLine(const std::string& file, const std::string& line);
 
 // The file's new text: the line goes directly before the section that follows "[Rename]\r\n"

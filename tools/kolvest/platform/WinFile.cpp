@@ -302,9 +302,14 @@ bool IsSameFile(const char* first, const char* second)
 
 bool OnSameFileSystem(const char* source, const char* target)
 {
+    // A rename depends on the two folders, not on the file: on an overlay a file reports the
+    // device of the layer it lies in, its folder that of the overlay.
     std::string sourceHost, folder;
-    struct stat sourceStat, folderStat;
+    struct stat sourceStat, sourceFolderStat, folderStat;
     if (!HostOf(source, sourceHost) || !HostOf(target, folder) || lstat(sourceHost.c_str(), &sourceStat) != 0)
+        return true;
+    const std::string sourceFolder = sourceHost.substr(0, std::max<size_t>(sourceHost.find_last_of('/'), 1));
+    if (stat(sourceFolder.c_str(), &sourceFolderStat) != 0)
         return true;
     do
     {
@@ -312,10 +317,9 @@ bool OnSameFileSystem(const char* source, const char* target)
             return true;
         folder = folder.substr(0, std::max<size_t>(folder.find_last_of('/'), 1));
     } while (stat(folder.c_str(), &folderStat) != 0);
-    if (folderStat.st_dev != sourceStat.st_dev)
+    if (folderStat.st_dev != sourceFolderStat.st_dev)
         return Fail(ERROR_NOT_SAME_DEVICE);
     // one file system mounted twice (a bind mount): one device number, but no rename between them
-    const std::string sourceFolder = sourceHost.substr(0, std::max<size_t>(sourceHost.find_last_of('/'), 1));
     uint64_t sourceMount = 0, folderMount = 0;
     return !MountIdOf(sourceFolder, sourceMount) || !MountIdOf(folder, folderMount) ||
            sourceMount == folderMount || Fail(ERROR_NOT_SAME_DEVICE);
