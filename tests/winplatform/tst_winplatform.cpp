@@ -733,26 +733,33 @@ private slots:
 
     // The restart rewrites wininit.ini without changing what the user had: its owner, group and
     // mode (whatever the umask), its links, and the files beside it. Where no new file with the
-    // same owner can be made beside it, the file is written in place. "withoutRights" runs the
-    // restart as a user bound by the permissions: root without its rights to pass over them.
+    // same owner can be made beside it, the file is written in place. In a folder where no file
+    // can be made, its old bytes could be kept nowhere while it is written: it stays as it is, its
+    // lines marked as carried out. "withoutRights" runs the restart as a user bound by the
+    // permissions: root without its rights to pass over them.
     void restartKeepsWhatTheUserHad_data()
     {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<bool>("withoutRights");
         QTest::addColumn<bool>("inPlace");
         QTest::addColumn<bool>("needsRoot");
+        QTest::addColumn<bool>("rewritten");
 
-        QTest::newRow("mode kept against the umask") << "" << false << false << false;
-        QTest::newRow("owner and group of another user") << "owner" << false << false << true;
-        QTest::newRow("extended attribute") << "attribute" << false << false << false;
-        QTest::newRow("folder's default access list") << "default acl" << false << false << false;
-        QTest::newRow("symbolic link to a file elsewhere") << "symlink" << false << false << false;
-        QTest::newRow("second hard link") << "hardlink" << false << true << false;
-        QTest::newRow("user's file of the old temporary name") << "oldname file" << false << false << false;
-        QTest::newRow("user's link of the old temporary name") << "oldname link" << false << false << false;
-        QTest::newRow("folder of the old temporary name") << "oldname folder" << false << false << false;
-        QTest::newRow("folder the restart cannot write") << "readonly folder" << true << true << false;
-        QTest::newRow("owner the restart cannot give") << "owner" << true << true << true;
+        QTest::newRow("mode kept against the umask") << "" << false << false << false << true;
+        QTest::newRow("owner and group of another user") << "owner" << false << false << true << true;
+        QTest::newRow("extended attribute") << "attribute" << false << false << false << true;
+        QTest::newRow("folder's default access list") << "default acl" << false << false << false << true;
+        QTest::newRow("symbolic link to a file elsewhere") << "symlink" << false << false << false << true;
+        QTest::newRow("second hard link") << "hardlink" << false << true << false << true;
+        QTest::newRow("user's file of the old temporary name")
+            << "oldname file" << false << false << false << true;
+        QTest::newRow("user's link of the old temporary name")
+            << "oldname link" << false << false << false << true;
+        QTest::newRow("folder of the old temporary name")
+            << "oldname folder" << false << false << false << true;
+        QTest::newRow("folder the restart cannot write")
+            << "readonly folder" << true << true << false << false;
+        QTest::newRow("owner the restart cannot give") << "owner" << true << true << true << true;
     }
 
     void restartKeepsWhatTheUserHad()
@@ -761,6 +768,7 @@ private slots:
         QFETCH(bool, withoutRights);
         QFETCH(bool, inPlace);
         QFETCH(bool, needsRoot);
+        QFETCH(bool, rewritten);
         const bool root = geteuid() == 0;
         if (needsRoot && !root)
             QSKIP("only root can give a file to another user");
@@ -811,9 +819,11 @@ private slots:
         }
         umask(previousMask);
 
-        QCOMPARE(failures, 0);
+        QCOMPARE(failures, rewritten ? 0 : 1);
         QVERIFY(!QFile::exists(host("D/x.txt")));
-        QCOMPARE(readFile(wininit), QByteArray("[boot]\r\na=1\r\n"));
+        QCOMPARE(readFile(wininit), rewritten
+                                        ? QByteArray("[boot]\r\na=1\r\n")
+                                        : QByteArray("[boot]\r\na=1\r\n[rename]\r\n;UL=C:\\D\\x.txt\r\n"));
         struct stat after, linkAfter;
         QCOMPARE(stat(fileName.constData(), &after), 0);
         QCOMPARE(lstat(QFile::encodeName(wininit).constData(), &linkAfter), 0);
