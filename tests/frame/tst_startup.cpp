@@ -171,17 +171,13 @@ void TestStartup::singleInstanceOfTwoUsers()
     SingleInstanceSituation::CTwoUsers users;
     if (!users.isReady())
         QSKIP("needs root and a user nobody");
-    QVERIFY(users.hold(holder));
-    if (killed)
-        users.stop();
-    const QString told = SingleInstanceSituation::runAs(users.user("nobody"), users.folder(),
-                                                        []
-                                                        {
-                                                            CBoxAnswerer answerer;
-                                                            return runVozudoz(*qApp) == -1
-                                                                       ? answerer.seen.value(0).text
-                                                                       : QString("past the check");
-                                                        });
+    const QString told = users.toldNobody(holder, killed,
+                                          []
+                                          {
+                                              CBoxAnswerer answerer;
+                                              return runVozudoz(*qApp) == -1 ? answerer.seen.value(0).text
+                                                                             : QString("past the check");
+                                          });
     QCOMPARE(told, refused
                        ? QString("An instance of Update-tolVane or tolVane-Vozudoz is already running.\nIt "
                                  "is not possible to run more than one of those applications at the same "

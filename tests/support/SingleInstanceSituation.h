@@ -171,6 +171,8 @@ public:
     ~CTwoUsers()
     {
         stop();
+        if (!m_bReady)
+            return;
         // what the killed copies left, as their users
         for (const uid_t user : {uid_t(0), m_nobody})
             runAs(user, m_folder,
@@ -181,17 +183,27 @@ public:
                       segment.detach();
                       return QString();
                   });
-        if (m_bReady)
-            QDir(m_folder).removeRecursively();
+        QDir(m_folder).removeRecursively();
     }
     CTwoUsers(const CTwoUsers&) = delete;
     CTwoUsers& operator=(const CTwoUsers&) = delete;
 
     // False where the test cannot run as two users.
     bool isReady() const { return m_bReady; }
-    QString folder() const { return m_folder; }
-    uid_t user(const QString& name) const { return name == "root" ? 0 : m_nobody; }
+    // What nobody's start(), run while `holder`'s copy runs or after it was killed, tells (start
+    // gives the refusal it showed, or a text of its own when it went past the check); null where
+    // the copy did not hold the key.
+    QString toldNobody(const QString& holder, bool bKilled, const std::function<QString()>& start)
+    {
+        if (!hold(holder))
+            return QString();
+        if (bKilled)
+            stop();
+        return runAs(m_nobody, m_folder, start);
+    }
 
+private:
+    uid_t user(const QString& name) const { return name == "root" ? 0 : m_nobody; }
     // The user's copy holds the key; true once it does.
     bool hold(const QString& user)
     {
@@ -229,7 +241,6 @@ public:
         m_holder = 0;
     }
 
-private:
     QString m_folder;
     uid_t m_nobody = 0;
     pid_t m_holder = 0;

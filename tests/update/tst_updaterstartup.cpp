@@ -109,18 +109,15 @@ void TestUpdaterStartup::singleInstanceOfTwoUsers()
     SingleInstanceSituation::CTwoUsers users;
     if (!users.isReady())
         QSKIP("needs root and a user nobody");
-    QVERIFY(users.hold(holder));
-    if (killed)
-        users.stop();
-    const QString told = SingleInstanceSituation::runAs(users.user("nobody"), users.folder(),
-                                                        [this]
-                                                        {
-                                                            CBoxAnswerer answerer;
-                                                            SDialogSeen seen;
-                                                            return runAndClose({}, seen, answerer) == -1
-                                                                       ? answerer.seen.value(0).text
-                                                                       : QString("past the check");
-                                                        });
+    const QString told = users.toldNobody(holder, killed,
+                                          [this]
+                                          {
+                                              CBoxAnswerer answerer;
+                                              SDialogSeen seen;
+                                              return runAndClose({}, seen, answerer) == -1
+                                                         ? answerer.seen.value(0).text
+                                                         : QString("past the check");
+                                          });
     QCOMPARE(told, refused ? QString("An instance of Update-tolVane100 or tolVane-Vozudoz is already "
                                      "running.\nIt is not possible to run more than one of those "
                                      "applications at the same time.")
