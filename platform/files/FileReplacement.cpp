@@ -84,9 +84,12 @@ bool CFileReplacement::Open()
 {
     Cancel();
     char* resolved = realpath(m_path.c_str(), nullptr);
-    m_target = resolved ? resolved : m_path; // no file yet: made under the name itself
+    const bool there = resolved != nullptr;
+    m_target = there ? resolved : m_path; // no file yet: made under the name itself
     free(resolved);
-    m_fd = OpenNewBeside(m_target, resolved ? 0600 : 0666, m_temporary);
+    // a new file gets the permissions any new file gets here; one that replaces another is
+    // readable by its owner only until it has the other's
+    m_fd = OpenNewBeside(m_target, there ? 0600 : 0666, m_temporary);
     if (m_fd < 0)
         m_temporary.clear();
     return m_fd >= 0;

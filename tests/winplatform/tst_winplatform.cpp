@@ -4,6 +4,7 @@
 #include "DelayedMove.h"
 #include "HostIo.h"
 #include "HostMount.h"
+#include "KillAtWrite.h"
 #include "Restart.h"
 #include "ShareLock.h"
 #include "TestFiles.h"
@@ -918,6 +919,46 @@ private slots:
         QVERIFY(!win::ReplaceFileWhole(name.toStdString(), fd, "[boot]\r\na=1\r\n" + std::string(100, 'x')));
         QCOMPARE(errno, error);
         QCOMPARE(readFile(file), before);
+        QCOMPARE(QDir(host("WINDOWS")).entryList(QDir::Files | QDir::Hidden), QStringList{"wininit.ini"});
+    }
+
+    // A kill at any write or sync while wininit.ini, which has a second name, is rewritten in place
+    // leaves its old text whole, the new one whole, or the old one whole beside it.
+    void killedRewriteLeavesOneTextWhole()
+    {
+        const QString file = host("WINDOWS/wininit.ini");
+        const QByteArray name = QFile::encodeName(file);
+        const QByteArray before =
+            "[boot]\r\na=1\r\n[rename]\r\n" + QByteArray("NUL=C:\\x.txt\r\n").repeated(20000);
+        const std::string after = "[boot]\r\nb=2\r\n";
+        QVERIFY(writeFile(file, before));
+        QCOMPARE(link(name.constData(), QFile::encodeName(host("copy.ini")).constData()), 0);
+        for (int killAt = 1;; ++killAt)
+        {
+            QVERIFY(writeFile(file, before));
+            const KillAtWrite::EEnd end =
+                KillAtWrite::run(killAt,
+                                 [&]
+                                 {
+                                     const int fd = open(name.constData(), O_RDWR);
+                                     return fd >= 0 && win::ReplaceFileWhole(name.toStdString(), fd, after);
+                                 });
+            const QByteArray now = readFile(file);
+            if (end != KillAtWrite::EEnd::KILLED)
+            {
+                QCOMPARE(end, KillAtWrite::EEnd::DONE);
+                QCOMPARE(now, QByteArray::fromStdString(after));
+                break;
+            }
+            QVERIFY2(now == before || now == QByteArray::fromStdString(after) ||
+                         readFile(file + ".old") == before,
+                     qPrintable(QString("killed at %1").arg(killAt)));
+            for (const QString& entry : QDir(host("WINDOWS")).entryList(QDir::Files | QDir::Hidden))
+            {
+                if (entry != "wininit.ini")
+                    QVERIFY(QFile::remove(host("WINDOWS/" + entry)));
+            }
+        }
         QCOMPARE(QDir(host("WINDOWS")).entryList(QDir::Files | QDir::Hidden), QStringList{"wininit.ini"});
     }
 
