@@ -154,6 +154,8 @@ void TestStartup::segmentOfCrashedInstanceIsTakenOver()
     QVERIFY(acquireSingleInstance(mine) == ESingleInstance::HELD);
     QSharedMemory second;
     QVERIFY(acquireSingleInstance(second) == ESingleInstance::OTHER_INSTANCE); // while this one holds it
+    mine.detach();
+    SingleInstanceSituation::clearKey();
 }
 
 // Another user's copy, running or killed, neither keeps nobody out nor is taken for an unwritable
@@ -165,24 +167,20 @@ void TestStartup::singleInstanceOfTwoUsers_data()
 
 void TestStartup::singleInstanceOfTwoUsers()
 {
-    QFETCH(QString, holder);
-    QFETCH(bool, killed);
     QFETCH(bool, refused);
-    SingleInstanceSituation::CTwoUsers users;
-    if (!users.isReady())
+    const std::optional<QString> told = SingleInstanceSituation::toldNobody(
+        []
+        {
+            CBoxAnswerer answerer;
+            return runVozudoz(*qApp) == -1 ? answerer.seen.value(0).text : QString("past the check");
+        });
+    if (!told)
         QSKIP("needs root and a user nobody");
-    const QString told = users.toldNobody(holder, killed,
-                                          []
-                                          {
-                                              CBoxAnswerer answerer;
-                                              return runVozudoz(*qApp) == -1 ? answerer.seen.value(0).text
-                                                                             : QString("past the check");
-                                          });
-    QCOMPARE(told, refused
-                       ? QString("An instance of Update-tolVane or tolVane-Vozudoz is already running.\nIt "
-                                 "is not possible to run more than one of those applications at the same "
-                                 "time.")
-                       : QString("past the check"));
+    QCOMPARE(*told, refused
+                        ? QString("An instance of Update-tolVane or tolVane-Vozudoz is already running.\nIt "
+                                  "is not possible to run more than one of those applications at the same "
+                                  "time.")
+                        : QString("past the check"));
 }
 
 // Five copies of one user started at once, twenty times: one holds the key, and each other is told
@@ -231,8 +229,7 @@ void TestStartup::copiesStartedAtOnceFindOneHolder()
         std::sort(results.begin(), results.end());
         QCOMPARE(results, QByteArray("hoooo"));
     }
-    QSharedMemory last; // what the last holder left
-    QVERIFY(acquireSingleInstance(last) == ESingleInstance::HELD);
+    SingleInstanceSituation::clearKey();
 }
 
 void TestStartup::chosenLanguageHoldsEverywhere()

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QSharedMemory>
+#include <QSystemSemaphore>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -14,6 +15,7 @@
 #include <grp.h>
 #include <linux/capability.h>
 #include <memory>
+#include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -117,6 +119,19 @@ inline void addTwoUserRows()
     QTest::newRow("nobody's copy was killed") << "nobody" << true << false;
 }
 
+// Removes what killed copies of this process's user left of the key: the segment and the lock of its
+// files, which the system keeps; a later key file that gets the number of one of their deleted key
+// files would meet them, and another user may not use them.
+inline void clearKey()
+{
+    {
+        QSharedMemory segment;
+        acquireSingleInstance(segment);
+        segment.detach();
+    }
+    const QSystemSemaphore lock(userSingleInstanceKey(), 1, QSystemSemaphore::Create); // removed as it goes
+}
+
 // Makes this process the user, with the user's group and none else; false where it cannot.
 inline bool becomeUser(uid_t user)
 {
@@ -178,9 +193,7 @@ public:
             runAs(user, m_folder,
                   []
                   {
-                      QSharedMemory segment;
-                      acquireSingleInstance(segment);
-                      segment.detach();
+                      clearKey();
                       return QString();
                   });
         QDir(m_folder).removeRecursively();
@@ -246,4 +259,15 @@ private:
     pid_t m_holder = 0;
     bool m_bReady = false;
 };
+// For a row of addTwoUserRows(): what nobody's start() tells (start gives the refusal it showed, or
+// a text of its own when it went past the check); none where the test cannot run as two users.
+inline std::optional<QString> toldNobody(const std::function<QString()>& start)
+{
+    QFETCH(QString, holder);
+    QFETCH(bool, killed);
+    CTwoUsers users;
+    if (!users.isReady())
+        return std::nullopt;
+    return users.toldNobody(holder, killed, start);
+}
 } // namespace SingleInstanceSituation

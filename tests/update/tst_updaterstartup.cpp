@@ -103,25 +103,21 @@ void TestUpdaterStartup::singleInstanceOfTwoUsers_data()
 
 void TestUpdaterStartup::singleInstanceOfTwoUsers()
 {
-    QFETCH(QString, holder);
-    QFETCH(bool, killed);
     QFETCH(bool, refused);
-    SingleInstanceSituation::CTwoUsers users;
-    if (!users.isReady())
-        QSKIP("needs root and a user nobody");
-    const QString told = users.toldNobody(holder, killed,
-                                          [this]
-                                          {
-                                              CBoxAnswerer answerer;
-                                              SDialogSeen seen;
-                                              return runAndClose({}, seen, answerer) == -1
-                                                         ? answerer.seen.value(0).text
+    const std::optional<QString> told = SingleInstanceSituation::toldNobody(
+        [this]
+        {
+            CBoxAnswerer answerer;
+            SDialogSeen seen;
+            return runAndClose({}, seen, answerer) == -1 ? answerer.seen.value(0).text
                                                          : QString("past the check");
-                                          });
-    QCOMPARE(told, refused ? QString("An instance of Update-tolVane100 or tolVane-Vozudoz is already "
-                                     "running.\nIt is not possible to run more than one of those "
-                                     "applications at the same time.")
-                           : QString("past the check"));
+        });
+    if (!told)
+        QSKIP("needs root and a user nobody");
+    QCOMPARE(*told, refused ? QString("An instance of Update-tolVane100 or tolVane-Vozudoz is already "
+                                      "running.\nIt is not possible to run more than one of those "
+                                      "applications at the same time.")
+                            : QString("past the check"));
 }
 
 void TestUpdaterStartup::options_data()
