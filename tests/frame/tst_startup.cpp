@@ -190,7 +190,8 @@ void TestStartup::copiesStartedAtOnceFindOneHolder()
     constexpr int COPIES = 5;
     for (int round = 0; round < 20; ++round)
     {
-        int go[2], told[2];
+        int go[2] = {-1, -1};
+        int told[2] = {-1, -1};
         QVERIFY(pipe(go) == 0 && pipe(told) == 0);
         QList<pid_t> copies;
         for (int i = 0; i < COPIES; ++i)

@@ -144,7 +144,7 @@ inline bool becomeUser(uid_t user)
 // folder `folder`; its text comes back. Null when the child ended otherwise.
 inline QString runAs(uid_t user, const QString& folder, const std::function<QString()>& work)
 {
-    int channel[2];
+    int channel[2] = {-1, -1};
     if (::pipe(channel) != 0)
         return QString();
     const pid_t child = ::fork();
@@ -220,7 +220,7 @@ private:
     // The user's copy holds the key; true once it does.
     bool hold(const QString& user)
     {
-        int channel[2];
+        int channel[2] = {-1, -1};
         if (::pipe(channel) != 0)
             return false;
         m_holder = ::fork();
