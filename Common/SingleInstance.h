@@ -6,18 +6,28 @@ class QSharedMemory;
 
 // The shared-memory key that keeps the two Qt programs from running at the same time: each
 // creates a segment of it at start and holds it until it ends.
+constexpr const char* SINGLE_INSTANCE_KEY = "Quorvanix-prevent-multiple-instances";
+
 enum class ESingleInstance
 {
     HELD,           // this process holds the segment now
     OTHER_INSTANCE, // a segment of the key exists: the other program or another copy runs
-    FOLDER_REFUSED  // the key's files could not be made in their folder
+    FOLDER_REFUSED, // the key's files could not be made in their folder: no file can be made there
+    FAILED          // the system refused the segment for another reason (segment.errorString())
 };
 
-// Creates the segment, after removing one left behind by a crashed instance (on this platform the
-// system keeps a segment after its last user died). Only an existing segment is another instance:
-// the key lives in files of the temporary folder, and a folder that cannot be written fails the
-// creation too.
+// The key a user's programs hold: SINGLE_INSTANCE_KEY and the user's id. Each user's programs are
+// kept apart from another user's: in a shared temporary folder they never meet another user's
+// segment or key files, which they may not use.
+QString userSingleInstanceKey();
+
+// Gives the segment the user's key and creates it, after removing one left behind by an instance
+// that was killed (on this platform the system keeps a segment after its last user died). One
+// user's copies check one after another, so a copy starting beside another is told it runs. Only
+// an existing segment is another instance; the folder is refused only when no file can be made
+// there.
 ESingleInstance acquireSingleInstance(QSharedMemory& segment);
 
-// What the user is told when the folder refused the key's files, naming it (translated).
-QString singleInstanceFolderText(const QSharedMemory& segment);
+// What the user is told when the segment is neither held nor another instance's (translated):
+// the folder that refused the key's files, or the system's reason.
+QString singleInstanceProblemText(ESingleInstance eResult, const QSharedMemory& segment);

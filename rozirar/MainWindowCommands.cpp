@@ -28,7 +28,6 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSqlQueryModel>
 
 namespace
@@ -233,15 +232,14 @@ void CMainWindow::onExport()
         return;
 
     SWaitCursor wait;
-    // Written beside the file and put in its place only when complete: a cancel or a failure
-    // leaves an existing file as it was.
-    QSaveFile file(strFileName);
-    if (!file.open(QIODevice::WriteOnly))
+    CExportFile file(strFileName);
+    QString strReason;
+    if (!file.open(strReason))
     {
-        warnUnableToOpen(file);
+        warnUnableToOpen(strFileName, strReason);
         return;
     }
-    CDescriptorWriter writer(file);
+    CDescriptorWriter writer(file.handle());
     bool bWritten = false;
     if (bService)
     {
@@ -264,8 +262,8 @@ void CMainWindow::onExport()
         progress.reset();
     }
     // A file cut short (a full disk) must not pass for a complete export.
-    QString strReason = writer.errorString();
-    if (!bWritten || !putExportInPlace(file, agreed, strReason))
+    strReason = writer.errorString();
+    if (!bWritten || !file.commit(agreed, strReason))
     {
         QMessageBox::warning(nullptr, QCoreApplication::applicationName(),
                              tr("Unable to write file '%1'.\n%2").arg(file.fileName(), strReason),

@@ -31,7 +31,6 @@
 namespace
 {
 const char* const APP_NAME = "tolVane-Vozudoz";
-const char* const SINGLE_INSTANCE_KEY = "Quorvanix-prevent-multiple-instances";
 const char* const UI_CONNECTION = "UIThread";
 constexpr int THREAD_STOP_WAIT_MS = 2000;
 
@@ -142,7 +141,7 @@ int runVozudoz(QApplication& app, const CSettingsCheck& settingsCheck)
 
     // Held while the program runs. Destroyed on every return, since on this platform the system
     // would keep an abandoned segment and so lock out the updater too.
-    QSharedMemory segment(SINGLE_INSTANCE_KEY);
+    QSharedMemory segment;
     const ESingleInstance eInstance = acquireSingleInstance(segment);
     if (eInstance != ESingleInstance::HELD)
     {
@@ -152,7 +151,7 @@ int runVozudoz(QApplication& app, const CSettingsCheck& settingsCheck)
                 ? QCoreApplication::translate("main", "An instance of Update-tolVane or tolVane-Vozudoz is "
                                                       "already running.\nIt is not possible to run more than "
                                                       "one of those applications at the same time.")
-                : singleInstanceFolderText(segment),
+                : singleInstanceProblemText(eInstance, segment),
             QMessageBox::Ok);
         return -1;
     }

@@ -48,8 +48,9 @@ QString holdSingleInstanceKey()
     static std::unique_ptr<QSharedMemory> s_pInstance;
     if (s_pInstance)
         return QString(); // this process holds it already
-    auto pMemory = std::make_unique<QSharedMemory>(QLatin1String(CUpdaterStartup::SINGLE_INSTANCE_KEY));
-    switch (acquireSingleInstance(*pMemory))
+    auto pMemory = std::make_unique<QSharedMemory>();
+    const ESingleInstance eResult = acquireSingleInstance(*pMemory);
+    switch (eResult)
     {
     case ESingleInstance::HELD:
         s_pInstance = std::move(pMemory);
@@ -59,9 +60,10 @@ QString holdSingleInstanceKey()
                                                    "already running.\nIt is not possible to run more than "
                                                    "one of those applications at the same time.");
     case ESingleInstance::FOLDER_REFUSED:
+    case ESingleInstance::FAILED:
         break;
     }
-    return singleInstanceFolderText(*pMemory);
+    return singleInstanceProblemText(eResult, *pMemory);
 }
 } // namespace
 

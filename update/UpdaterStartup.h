@@ -8,7 +8,6 @@ class CUpdaterStartup
 {
 public:
     static constexpr const char* APPLICATION_NAME = "Quorvanix Firmware Update";
-    static constexpr const char* SINGLE_INSTANCE_KEY = "Quorvanix-prevent-multiple-instances";
     static constexpr const char* TRANSLATION_PREFIX = "Quorvanix-update_";
     static constexpr int EXIT_CODE_OTHER_INSTANCE = -1;
 

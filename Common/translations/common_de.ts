@@ -887,6 +887,10 @@ Es wurde nichts an den %1 gesendet.</translation>
 <context>
     <name>SingleInstance</name>
     <message>
+        <source>The single-instance check failed: %1</source>
+        <translation>Die Prüfung, ob eines der Programme schon läuft, ist fehlgeschlagen: %1</translation>
+    </message>
+    <message>
         <source>The folder &apos;%1&apos; for the single-instance check cannot be written.</source>
         <translation>Der Ordner &apos;%1&apos; für die Prüfung, ob eines der Programme schon läuft, kann nicht beschrieben werden.</translation>
     </message>

@@ -884,6 +884,10 @@ Nothing was sent to the %1.</source>
 <context>
     <name>SingleInstance</name>
     <message>
+        <source>The single-instance check failed: %1</source>
+        <translation>The single-instance check failed: %1</translation>
+    </message>
+    <message>
         <source>The folder &apos;%1&apos; for the single-instance check cannot be written.</source>
         <translation>The folder &apos;%1&apos; for the single-instance check cannot be written.</translation>
     </message>

@@ -1,10 +1,10 @@
 #include "SetAside.h"
 
+#include "RenameNoReplace.h"
+
 #include <QFile>
 
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
 
 namespace
 {
@@ -19,21 +19,10 @@ enum ERename
 
 ERename renameNoReplace(const QString& strFrom, const QString& strTo)
 {
-    const QByteArray from = QFile::encodeName(strFrom);
-    const QByteArray to = QFile::encodeName(strTo);
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+    if (hostfiles::RenameNoReplace(QFile::encodeName(strFrom).toStdString(),
+                                   QFile::encodeName(strTo).toStdString()))
         return RENAMED;
-    if (errno == EEXIST)
-        return NAME_TAKEN;
-    if (errno != EINVAL)
-        return REFUSED;
-    // A file system that cannot rename without replacing: look first, as closely as it allows.
-    if (QFile::exists(strTo))
-    {
-        errno = EEXIST;
-        return NAME_TAKEN;
-    }
-    return ::rename(from.constData(), to.constData()) == 0 ? RENAMED : REFUSED;
+    return errno == EEXIST ? NAME_TAKEN : REFUSED;
 }
 
 // Renames the file and its companions to strKept; on failure moves back what was moved.

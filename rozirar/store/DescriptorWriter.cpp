@@ -1,11 +1,9 @@
 #include "DescriptorWriter.h"
 
-#include <QFileDevice>
-
 #include <cerrno>
 #include <unistd.h>
 
-CDescriptorWriter::CDescriptorWriter(const QFileDevice& file) : m_nDescriptor(file.handle())
+CDescriptorWriter::CDescriptorWriter(int nDescriptor) : m_nDescriptor(nDescriptor)
 {
     open(QIODevice::WriteOnly);
 }

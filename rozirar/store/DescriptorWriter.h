@@ -2,8 +2,6 @@
 
 #include <QIODevice>
 
-class QFileDevice;
-
 // Writes straight to the descriptor of an open file and keeps the system's reason when a write
 // fails. The file's own buffered writes lose it: a disk that fills up takes part of a block
 // without an error, and the file then reports "Unknown error".
@@ -12,8 +10,8 @@ class CDescriptorWriter : public QIODevice
     Q_OBJECT
 
 public:
-    // The file stays open and owned by the caller; the writer opens itself for writing.
-    explicit CDescriptorWriter(const QFileDevice& file);
+    // The descriptor stays open and owned by the caller; the writer opens itself for writing.
+    explicit CDescriptorWriter(int nDescriptor);
 
     bool isSequential() const override { return true; }
 

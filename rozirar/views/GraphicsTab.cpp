@@ -1,6 +1,7 @@
 #include "GraphicsTab.h"
 
 #include "DataDict.h"
+#include "DescriptorWriter.h"
 #include "ExportFile.h"
 #include "ExportFileName.h"
 #include "GraphicsDB.h"
@@ -18,7 +19,6 @@
 #include <QLinearGradient>
 #include <QMessageBox>
 #include <QPainter>
-#include <QSaveFile>
 #include <QShortcut>
 
 #include <cmath>
@@ -299,12 +299,12 @@ void CGraphicsTab::onExportGraphics()
     // Encoded before the file is touched: a format no writer knows leaves a file there as it was.
     QByteArray bytes;
     QBuffer buffer(&bytes);
-    QSaveFile file(strFileName);
+    CExportFile file(strFileName);
     QString strReason;
     if (!buffer.open(QIODevice::WriteOnly) ||
         !image.save(&buffer, QFileInfo(strFileName).suffix().toLower().toLatin1().constData()) ||
-        !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-        !putExportInPlace(file, agreed, strReason))
+        !file.open(strReason) || CDescriptorWriter(file.handle()).write(bytes) != bytes.size() ||
+        !file.commit(agreed, strReason))
         QMessageBox::warning(QApplication::activeWindow(), QApplication::applicationName(),
                              tr("Unable to export diagram into file '%1'.").arg(strFileName),
                              QMessageBox::Ok);

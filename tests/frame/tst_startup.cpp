@@ -20,6 +20,7 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
@@ -30,8 +31,6 @@
 // Start-up refusals that end the program before anything else is created.
 namespace
 {
-const char* const KEY = "Quorvanix-prevent-multiple-instances";
-
 bool writeFile(const QString& name, const QByteArray& bytes)
 {
     QFile file(name);
@@ -91,6 +90,9 @@ private slots:
     void singleInstanceCheck_data();
     void singleInstanceCheck();
     void segmentOfCrashedInstanceIsTakenOver();
+    void singleInstanceOfTwoUsers_data();
+    void singleInstanceOfTwoUsers();
+    void copiesStartedAtOnceFindOneHolder();
     void chosenLanguageHoldsEverywhere();
     void damagedDatabaseIsToldInTheUsersLanguage_data();
     void damagedDatabaseIsToldInTheUsersLanguage();
@@ -119,7 +121,7 @@ void TestStartup::singleInstanceCheck()
     // A temporary folder that cannot be written was taken for another instance.
     QFETCH(QString, situation);
     QFETCH(bool, otherInstance);
-    const SingleInstanceSituation::CSituation current(situation, KEY);
+    const SingleInstanceSituation::CSituation current(situation);
     QVERIFY(current.isReady());
     CBoxAnswerer answerer;
     QCOMPARE(runVozudoz(*qApp), -1);
@@ -141,17 +143,94 @@ void TestStartup::segmentOfCrashedInstanceIsTakenOver()
     const pid_t child = fork();
     if (child == 0)
     {
-        QSharedMemory segment(KEY);
+        QSharedMemory segment(userSingleInstanceKey());
         _exit(segment.create(1) ? 0 : 1);
     }
     int status = 0;
     QCOMPARE(waitpid(child, &status, 0), child);
     QCOMPARE(WEXITSTATUS(status), 0);
 
-    QSharedMemory mine(KEY);
+    QSharedMemory mine;
     QVERIFY(acquireSingleInstance(mine) == ESingleInstance::HELD);
-    QSharedMemory second(KEY);
+    QSharedMemory second;
     QVERIFY(acquireSingleInstance(second) == ESingleInstance::OTHER_INSTANCE); // while this one holds it
+    mine.detach();
+    SingleInstanceSituation::clearKey();
+}
+
+// Another user's copy, running or killed, neither keeps nobody out nor is taken for an unwritable
+// folder; nobody's own copy is another instance while it runs, and not once it was killed.
+void TestStartup::singleInstanceOfTwoUsers_data()
+{
+    SingleInstanceSituation::addTwoUserRows();
+}
+
+void TestStartup::singleInstanceOfTwoUsers()
+{
+    QFETCH(bool, refused);
+    const std::optional<QString> told = SingleInstanceSituation::toldNobody(
+        []
+        {
+            CBoxAnswerer answerer;
+            return runVozudoz(*qApp) == -1 ? answerer.seen.value(0).text : QString("past the check");
+        });
+    if (!told)
+        QSKIP("needs root and a user nobody");
+    QCOMPARE(*told, refused
+                        ? QString("An instance of Update-tolVane or tolVane-Vozudoz is already running.\nIt "
+                                  "is not possible to run more than one of those applications at the same "
+                                  "time.")
+                        : QString("past the check"));
+}
+
+// Five copies of one user started at once, twenty times: one holds the key, and each other is told
+// that another instance runs.
+void TestStartup::copiesStartedAtOnceFindOneHolder()
+{
+    constexpr int COPIES = 5;
+    for (int round = 0; round < 20; ++round)
+    {
+        int go[2] = {-1, -1};
+        int told[2] = {-1, -1};
+        QVERIFY(pipe(go) == 0 && pipe(told) == 0);
+        QList<pid_t> copies;
+        for (int i = 0; i < COPIES; ++i)
+        {
+            const pid_t child = fork();
+            if (child == 0)
+            {
+                ::close(go[1]);
+                char ignored;
+                (void)::read(go[0], &ignored, 1); // returns when every copy may go
+                QSharedMemory segment;
+                const ESingleInstance eResult = acquireSingleInstance(segment);
+                const char result = eResult == ESingleInstance::HELD             ? 'h'
+                                    : eResult == ESingleInstance::OTHER_INSTANCE ? 'o'
+                                                                                 : 'x';
+                if (::write(told[1], &result, 1) != 1)
+                    _exit(1);
+                ::pause(); // holds what it got until killed
+                _exit(0);
+            }
+            copies << child;
+        }
+        ::close(go[0]);
+        ::close(told[1]);
+        ::close(go[1]); // all go
+        QByteArray results;
+        char result;
+        while (results.size() < COPIES && ::read(told[0], &result, 1) == 1)
+            results += result;
+        ::close(told[0]);
+        for (const pid_t child : copies)
+        {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+        std::sort(results.begin(), results.end());
+        QCOMPARE(results, QByteArray("hoooo"));
+    }
+    SingleInstanceSituation::clearKey();
 }
 
 void TestStartup::chosenLanguageHoldsEverywhere()
@@ -398,7 +477,7 @@ void TestStartup::everySettingsFileIsChecked()
                                      "used, and settings changed now are not kept.")
                            : QString("In this run only the program's own settings file is read; every "
                                      "organisation-wide and system-wide settings file is left out."));
-    QSharedMemory other(KEY); // ends the start after the box
+    QSharedMemory other; // ends the start after the box
     QVERIFY(acquireSingleInstance(other) == ESingleInstance::HELD);
     CBoxAnswerer answerer;
     QCOMPARE(runVozudoz(*qApp, check), -1);

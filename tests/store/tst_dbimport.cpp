@@ -1,9 +1,11 @@
 #include "CommonTranslations.h"
 #include "DBImportData.h"
 #include "DescriptorWriter.h"
+#include "ExportFile.h"
 #include "FanValues.h"
 #include "FanValues70.h"
 #include "ImportProgressDialog.h"
+#include "KillAtWrite.h"
 #include "LocalTimeParser.h"
 #include "LogExport.h"
 #include "ModalAnswerer.h"
@@ -11,6 +13,7 @@
 #include "SecLogDB70.h"
 #include "StoreBoxes.h"
 #include "StoreFixture.h"
+#include "TestFiles.h"
 #include "VokDelimTextModel.h"
 #include "ZoneForTest.h"
 
@@ -25,6 +28,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <unistd.h>
 
 using namespace StoreFixture;
 
@@ -297,6 +301,8 @@ private slots:
     void exportedFileReimportsUnchanged();
     void exportWritesWhatTheTextModelWrites();
     void exportOntoAFullDiskNamesTheReason();
+    void exportKilledAtAnyWriteLeavesOneContentWhole_data();
+    void exportKilledAtAnyWriteLeavesOneContentWhole();
     void roundTripLeavesStoreUnchanged_data();
     void roundTripLeavesStoreUnchanged();
     void everyTableInEitherOrderMerged_data();
@@ -1269,9 +1275,77 @@ void TestDBImport::exportOntoAFullDiskNamesTheReason()
     exec(QString("INSERT INTO ValueLogs (LogTimestamp, SNR, HOU) VALUES (%1, 7, 42)").arg(T0));
     QSqlQueryModel view;
     CMinuteLogDB("UIThread").setupQueryModelForDay(view, QDate(), 7);
-    CDescriptorWriter writer(full);
+    CDescriptorWriter writer(full.handle());
     QVERIFY(!CLogExport(view).write(&writer, [](int) { return true; }));
     QCOMPARE(writer.errorString(), QString::fromLocal8Bit(strerror(ENOSPC)));
+}
+
+void TestDBImport::exportKilledAtAnyWriteLeavesOneContentWhole_data()
+{
+    QTest::addColumn<bool>("secondName");
+    QTest::newRow("a new file in its place") << false;
+    QTest::newRow("a second name: written into the file") << true;
+}
+
+// An export killed at any write or sync of the file it replaces leaves the file's old content
+// whole, or the export whole, or the old content whole beside it in "<name>.old"; an export that
+// runs to its end leaves nothing beside the file.
+void TestDBImport::exportKilledAtAnyWriteLeavesOneContentWhole()
+{
+    QFETCH(bool, secondName);
+    exec(QString("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 9999) "
+                 "INSERT INTO ValueLogs (LogTimestamp, SNR, HOU) SELECT %1 + 60 * i, 7, i FROM n")
+             .arg(T0));
+    QSqlQueryModel view;
+    CMinuteLogDB("UIThread").setupQueryModelForDay(view, QDate(), 7);
+    const CLogExport logExport(view);
+    const auto exportTo = [&logExport](const QString& path)
+    {
+        const SAgreedFile agreed = SAgreedFile::at(path);
+        CExportFile file(path);
+        QString strReason;
+        if (!file.open(strReason))
+            return false;
+        CDescriptorWriter writer(file.handle());
+        return logExport.write(&writer, [](int) { return true; }) && file.commit(agreed, strReason);
+    };
+    QTemporaryDir dir;
+    QVERIFY(exportTo(dir.filePath("whole.csv")));
+    const QByteArray exported = TestFiles::readFile(dir.filePath("whole.csv"));
+    QVERIFY(exported.size() > 100000);
+
+    const QString path = dir.filePath("minutes.csv");
+    const QByteArray old = QByteArray("an older export's line;1;2;3\n").repeated(30000);
+    QVERIFY(TestFiles::writeFile(path, old));
+    if (secondName)
+        QCOMPARE(::link(QFile::encodeName(path).constData(),
+                        QFile::encodeName(dir.filePath("second.csv")).constData()),
+                 0);
+    const QStringList entries = QDir(dir.path()).entryList(QDir::Files);
+    int nKills = 0;
+    for (int nKillAt = 1;; ++nKillAt)
+    {
+        QVERIFY(TestFiles::writeFile(path, old));
+        const KillAtWrite::EEnd end = KillAtWrite::run(nKillAt, [&] { return exportTo(path); });
+        const QByteArray now = TestFiles::readFile(path);
+        const QByteArray kept = TestFiles::readFile(path + ".old");
+        if (end != KillAtWrite::EEnd::KILLED)
+        {
+            QCOMPARE(end, KillAtWrite::EEnd::DONE);
+            QCOMPARE(now, exported);
+            break;
+        }
+        ++nKills;
+        QVERIFY2(now == old || now == exported || kept == old,
+                 qPrintable(QString("killed at %1").arg(nKillAt)));
+        for (const QString& entry : QDir(dir.path()).entryList(QDir::Files))
+        {
+            if (!entries.contains(entry))
+                QVERIFY(QFile::remove(dir.filePath(entry)));
+        }
+    }
+    QVERIFY(nKills >= (secondName ? 10 : 2));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), entries);
 }
 
 void TestDBImport::roundTripLeavesStoreUnchanged_data()

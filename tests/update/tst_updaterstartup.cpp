@@ -19,6 +19,8 @@ private slots:
     // First: later runs of this process hold the key themselves.
     void singleInstanceCheck_data();
     void singleInstanceCheck();
+    void singleInstanceOfTwoUsers_data();
+    void singleInstanceOfTwoUsers();
     void options_data();
     void options();
     void germanTranslation();
@@ -73,8 +75,7 @@ void TestUpdaterStartup::singleInstanceCheck()
     // A temporary folder that cannot be written was taken for another instance.
     QFETCH(QString, situation);
     QFETCH(bool, otherInstance);
-    const SingleInstanceSituation::CSituation current(situation,
-                                                      QLatin1String(CUpdaterStartup::SINGLE_INSTANCE_KEY));
+    const SingleInstanceSituation::CSituation current(situation);
     QVERIFY(current.isReady());
     CBoxAnswerer answerer;
     SDialogSeen seen;
@@ -91,6 +92,32 @@ void TestUpdaterStartup::singleInstanceCheck()
             : QStringLiteral("The folder '%1' for the single-instance check cannot be written.")
                   .arg(current.folder()));
     QCOMPARE(answerer.seen[0].icon, QMessageBox::Warning);
+}
+
+// Another user's copy, running or killed, neither keeps nobody out nor is taken for an unwritable
+// folder; nobody's own copy is another instance while it runs, and not once it was killed.
+void TestUpdaterStartup::singleInstanceOfTwoUsers_data()
+{
+    SingleInstanceSituation::addTwoUserRows();
+}
+
+void TestUpdaterStartup::singleInstanceOfTwoUsers()
+{
+    QFETCH(bool, refused);
+    const std::optional<QString> told = SingleInstanceSituation::toldNobody(
+        [this]
+        {
+            CBoxAnswerer answerer;
+            SDialogSeen seen;
+            return runAndClose({}, seen, answerer) == -1 ? answerer.seen.value(0).text
+                                                         : QString("past the check");
+        });
+    if (!told)
+        QSKIP("needs root and a user nobody");
+    QCOMPARE(*told, refused ? QString("An instance of Update-tolVane100 or tolVane-Vozudoz is already "
+                                      "running.\nIt is not possible to run more than one of those "
+                                      "applications at the same time.")
+                            : QString("past the check"));
 }
 
 void TestUpdaterStartup::options_data()

@@ -4,6 +4,7 @@
 #include "DelayedMove.h"
 #include "HostIo.h"
 #include "HostMount.h"
+#include "KillAtWrite.h"
 #include "Restart.h"
 #include "ShareLock.h"
 #include "TestFiles.h"
@@ -812,26 +813,33 @@ private slots:
 
     // The restart rewrites wininit.ini without changing what the user had: its owner, group and
     // mode (whatever the umask), its links, and the files beside it. Where no new file with the
-    // same owner can be made beside it, the file is written in place. "withoutRights" runs the
-    // restart as a user bound by the permissions: root without its rights to pass over them.
+    // same owner can be made beside it, the file is written in place. In a folder where no file
+    // can be made, its old bytes could be kept nowhere while it is written: it stays as it is, its
+    // lines marked as carried out. "withoutRights" runs the restart as a user bound by the
+    // permissions: root without its rights to pass over them.
     void restartKeepsWhatTheUserHad_data()
     {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<bool>("withoutRights");
         QTest::addColumn<bool>("inPlace");
         QTest::addColumn<bool>("needsRoot");
+        QTest::addColumn<bool>("rewritten");
 
-        QTest::newRow("mode kept against the umask") << "" << false << false << false;
-        QTest::newRow("owner and group of another user") << "owner" << false << false << true;
-        QTest::newRow("extended attribute") << "attribute" << false << false << false;
-        QTest::newRow("folder's default access list") << "default acl" << false << false << false;
-        QTest::newRow("symbolic link to a file elsewhere") << "symlink" << false << false << false;
-        QTest::newRow("second hard link") << "hardlink" << false << true << false;
-        QTest::newRow("user's file of the old temporary name") << "oldname file" << false << false << false;
-        QTest::newRow("user's link of the old temporary name") << "oldname link" << false << false << false;
-        QTest::newRow("folder of the old temporary name") << "oldname folder" << false << false << false;
-        QTest::newRow("folder the restart cannot write") << "readonly folder" << true << true << false;
-        QTest::newRow("owner the restart cannot give") << "owner" << true << true << true;
+        QTest::newRow("mode kept against the umask") << "" << false << false << false << true;
+        QTest::newRow("owner and group of another user") << "owner" << false << false << true << true;
+        QTest::newRow("extended attribute") << "attribute" << false << false << false << true;
+        QTest::newRow("folder's default access list") << "default acl" << false << false << false << true;
+        QTest::newRow("symbolic link to a file elsewhere") << "symlink" << false << false << false << true;
+        QTest::newRow("second hard link") << "hardlink" << false << true << false << true;
+        QTest::newRow("user's file of the old temporary name")
+            << "oldname file" << false << false << false << true;
+        QTest::newRow("user's link of the old temporary name")
+            << "oldname link" << false << false << false << true;
+        QTest::newRow("folder of the old temporary name")
+            << "oldname folder" << false << false << false << true;
+        QTest::newRow("folder the restart cannot write")
+            << "readonly folder" << true << true << false << false;
+        QTest::newRow("owner the restart cannot give") << "owner" << true << true << true << true;
     }
 
     void restartKeepsWhatTheUserHad()
@@ -840,6 +848,7 @@ private slots:
         QFETCH(bool, withoutRights);
         QFETCH(bool, inPlace);
         QFETCH(bool, needsRoot);
+        QFETCH(bool, rewritten);
         const bool root = geteuid() == 0;
         if (needsRoot && !root)
             QSKIP("only root can give a file to another user");
@@ -890,9 +899,11 @@ private slots:
         }
         umask(previousMask);
 
-        QCOMPARE(failures, 0);
+        QCOMPARE(failures, rewritten ? 0 : 1);
         QVERIFY(!QFile::exists(host("D/x.txt")));
-        QCOMPARE(readFile(wininit), QByteArray("[boot]\r\na=1\r\n"));
+        QCOMPARE(readFile(wininit), rewritten
+                                        ? QByteArray("[boot]\r\na=1\r\n")
+                                        : QByteArray("[boot]\r\na=1\r\n[rename]\r\n;UL=C:\\D\\x.txt\r\n"));
         struct stat after, linkAfter;
         QCOMPARE(stat(fileName.constData(), &after), 0);
         QCOMPARE(lstat(QFile::encodeName(wininit).constData(), &linkAfter), 0);
@@ -987,6 +998,46 @@ private slots:
         QVERIFY(!win::ReplaceFileWhole(name.toStdString(), fd, "[boot]\r\na=1\r\n" + std::string(100, 'x')));
         QCOMPARE(errno, error);
         QCOMPARE(readFile(file), before);
+        QCOMPARE(QDir(host("WINDOWS")).entryList(QDir::Files | QDir::Hidden), QStringList{"wininit.ini"});
+    }
+
+    // A kill at any write or sync while wininit.ini, which has a second name, is rewritten in place
+    // leaves its old text whole, the new one whole, or the old one whole beside it.
+    void killedRewriteLeavesOneTextWhole()
+    {
+        const QString file = host("WINDOWS/wininit.ini");
+        const QByteArray name = QFile::encodeName(file);
+        const QByteArray before =
+            "[boot]\r\na=1\r\n[rename]\r\n" + QByteArray("NUL=C:\\x.txt\r\n").repeated(20000);
+        const std::string after = "[boot]\r\nb=2\r\n";
+        QVERIFY(writeFile(file, before));
+        QCOMPARE(link(name.constData(), QFile::encodeName(host("copy.ini")).constData()), 0);
+        for (int killAt = 1;; ++killAt)
+        {
+            QVERIFY(writeFile(file, before));
+            const KillAtWrite::EEnd end =
+                KillAtWrite::run(killAt,
+                                 [&]
+                                 {
+                                     const int fd = open(name.constData(), O_RDWR);
+                                     return fd >= 0 && win::ReplaceFileWhole(name.toStdString(), fd, after);
+                                 });
+            const QByteArray now = readFile(file);
+            if (end != KillAtWrite::EEnd::KILLED)
+            {
+                QCOMPARE(end, KillAtWrite::EEnd::DONE);
+                QCOMPARE(now, QByteArray::fromStdString(after));
+                break;
+            }
+            QVERIFY2(now == before || now == QByteArray::fromStdString(after) ||
+                         readFile(file + ".old") == before,
+                     qPrintable(QString("killed at %1").arg(killAt)));
+            for (const QString& entry : QDir(host("WINDOWS")).entryList(QDir::Files | QDir::Hidden))
+            {
+                if (entry != "wininit.ini")
+                    QVERIFY(QFile::remove(host("WINDOWS/" + entry)));
+            }
+        }
         QCOMPARE(QDir(host("WINDOWS")).entryList(QDir::Files | QDir::Hidden), QStringList{"wininit.ini"});
     }
 
