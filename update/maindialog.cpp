@@ -499,7 +499,7 @@ void CMainDialog::onUnitPortChanged(const QString& strPort)
         return;
     }
     m_strFailureText.clear(); // a unit is there again: what it says counts
-    identifyUnit();
+    identifyUnit(!m_Sequence.isRunning());
     qDebug() << "*** on_DeviceListChanged():com partner " << runningImage();
     if ((runningImage() == RUNNING_NONE || runningImage() == RUNNING_APPLICATION) && m_bInstallMode)
     {
@@ -525,10 +525,10 @@ void CMainDialog::replaceUnit(CFanBase* pNewUnit)
     m_pFan->openComPort(strPort);
 }
 
-bool CMainDialog::identifyUnit()
+bool CMainDialog::identifyUnit(bool bAtPlugIn)
 {
     for (int i = 0; i < IDENT_ATTEMPTS; ++i)
-        if (identifyDevice())
+        if (identifyDevice(bAtPlugIn))
             return true;
     return false;
 }
@@ -551,7 +551,7 @@ void CMainDialog::replacePanel(CDebugWidget* pPanel)
         keepOnScreen();
 }
 
-bool CMainDialog::identifyDevice()
+bool CMainDialog::identifyDevice(bool bAtPlugIn)
 {
     // Nothing of an earlier identification may decide about whatever answers now.
     m_Sequence.forget();
@@ -607,7 +607,8 @@ bool CMainDialog::identifyDevice()
                  { return unit.readWriteCounterValue(DEICE_COUNTER_1, &nDeIce, false); }) &&
         nDeIce >= 1 && nDeIce <= 9);
 
-    if (!m_strSerialNumber.isEmpty() && bHasSerialNr && ident.m_SerialNr != m_strSerialNumber.toUInt())
+    if (bAtPlugIn && !m_strSerialNumber.isEmpty() && bHasSerialNr &&
+        ident.m_SerialNr != m_strSerialNumber.toUInt())
         QMessageBox::information(this, tr("Seriennummer bereits gesetzt"),
                                  tr("Die Seriennummer ist bereits gesetzt und kann nicht verändert werden!"));
     // A newer identification, or none, decides from here on.

@@ -38,9 +38,11 @@ public:
     void setState(int nState);
     // Appends a paragraph to the debug text box, repainted at once when asked.
     void debugOutput(const QString& strText, bool bRepaint);
-    bool identifyDevice();
+    // With bAtPlugIn (the start, a unit plugged in, the panel's request) a number the unit keeps
+    // against option sn is said to be set; not within an update, which the unit took part in.
+    bool identifyDevice(bool bAtPlugIn = true);
     // Up to IDENT_ATTEMPTS identifications; true at the first that succeeds.
-    bool identifyUnit();
+    bool identifyUnit(bool bAtPlugIn);
     void getShippedVersion(int nType, UINT8& rMain, UINT8& rSub) const;
     void showResultState();
     bool writeSerialNumber();
@@ -97,7 +99,7 @@ private:
     QProgressBar* progressBar() override;
     bool transfer(const std::function<bool(CFanBase&)>& step) override;
     bool waitUntil(const std::function<bool()>& done) override;
-    void identify() override { identifyUnit(); }
+    void identify() override { identifyUnit(false); }
 
     int unitSystem() const;
     // The unit's port changed, or the one open leads to another device now (the same name): the
