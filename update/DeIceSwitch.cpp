@@ -44,23 +44,21 @@ QString CDeIceSwitch::boxText(EClick click, const QString& strDevice)
     case CLICK_NOT_AVAILABLE:
         return tr("The firmware of the %1 needs to be updated for the deicing functionality").arg(strDevice);
     case CLICK_RESTART_REQUIRED:
-        return tr("<p>The %1 is running the Bootloader. In order to change the deicing option, it needs to be "
-                  "restarted as follows:</p><ol><li style=\"margin:0.4em 0;\">Disconnect the USB cable to the "
-                  "%1.</li><li style=\"margin:0.4em 0;\">Switch off the %1 and wait until all LEDs are "
-                  "completely "
-                  "dark.</li><li style=\"margin:0.4em 0;\">Switch on the %1 again.</li><li style=\"margin:0.4em "
-                  "0;\">Wait for at least 5 seconds.</li><li style=\"margin:0.4em 0;\">Re-connect the USB "
-                  "cable.</li></ol>")
+        return tr("<p>The %1 is running the Bootloader. In order to change the deicing option, it needs to "
+                  "be restarted as follows:</p><ol><li style=\"margin:0.4em 0;\">Disconnect the USB cable "
+                  "to the %1.</li><li style=\"margin:0.4em 0;\">Switch off the %1 and wait until all LEDs "
+                  "are completely dark.</li><li style=\"margin:0.4em 0;\">Switch on the %1 again.</li><li "
+                  "style=\"margin:0.4em 0;\">Wait for at least 5 seconds.</li><li style=\"margin:0.4em "
+                  "0;\">Re-connect the USB cable.</li></ol>")
             .arg(strDevice);
     case CLICK_ASK:
         break;
     }
     return tr("<ul><li style=\"margin:0.4em 0;\">You need the permission of the owner of the building in "
               "order<br/>to switch on or off the de-icing function.</li><li style=\"margin:0.4em 0;\">The "
-              "de-icing "
-              "function reduces the formation of ice on the<br/>outer wall which is caused by liquid "
-              "condensate.</li><li style=\"margin:0.4em 0;\">The effect of the tolVane100 is reduced by the "
-              "de-icing function<br/>at temperatures below 0°C.</li></ul>");
+              "de-icing function reduces the formation of ice on the<br/>outer wall which is caused by "
+              "liquid condensate.</li><li style=\"margin:0.4em 0;\">The effect of the tolVane100 is reduced "
+              "by the de-icing function<br/>at temperatures below 0°C.</li></ul>");
 }
 
 bool CDeIceSwitch::isOn(CFanBase& unit)
