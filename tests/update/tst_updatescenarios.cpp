@@ -319,10 +319,9 @@ void TestUpdateScenarios::scenarios()
     CModalAnswerer answerer(
         [&](QWidget* pWidget)
         {
-            auto* pBox = qobject_cast<QMessageBox*>(pWidget);
+            QMessageBox* pBox = clickFirstButton(pWidget);
             if (!pBox)
                 return false;
-            QTimer::singleShot(0, pBox->buttons().value(0), &QAbstractButton::click);
             if (pBox->windowTitle() == QLatin1String("Seriennummer bereits gesetzt"))
                 ++nSerialBoxes;
             else if (!restarts.isEmpty())

@@ -202,10 +202,9 @@ void TestUpdateSequence::bridgeUnitKeepingItsNumberStillNeedsTheBridge()
     CModalAnswerer answerer(
         [&](QWidget* pWidget)
         {
-            auto* pBox = qobject_cast<QMessageBox*>(pWidget);
+            QMessageBox* pBox = clickFirstButton(pWidget);
             if (!pBox)
                 return false;
-            QTimer::singleShot(0, pBox->buttons().value(0), &QAbstractButton::click);
             if (pBox->windowTitle().startsWith("Please reboot"))
                 rig.restartWhenReleased(*pDialog, [](unitsim::SSimUnitModel& m) { m.ident.appSub = 12; });
             return true;
