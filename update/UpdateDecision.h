@@ -54,6 +54,23 @@ struct SIdentification
     bool bootloadersOutOfSync = false;
 };
 
+// The unit an update step was made on. The unit identified after a swap or a restart is that unit
+// when it is of the same type and shows the number it showed then or the number the update wrote to
+// it: a unit whose number is set may keep it, though it acknowledges the write.
+struct SUpdatedUnit
+{
+    bool plusUnit = false;
+    UINT32 shown = 0;   // 0: none, so only the written number tells the unit
+    UINT32 written = 0; // 0: none written
+
+    static SUpdatedUnit of(const SIdentification& ident) { return {ident.plusUnit, ident.serialNr, 0}; }
+    bool isShownBy(const SIdentification& ident) const
+    {
+        return ident.plusUnit == plusUnit && ident.serialNr != 0 &&
+               (ident.serialNr == shown || ident.serialNr == written);
+    }
+};
+
 // Compares the unit's versions with the shipped ones.
 class CUpdateDecision
 {

@@ -86,8 +86,8 @@ void CUpdateSequence::identified(const SHLP_IdentData& ident, const QString& por
     id.needs =
         CUpdateDecision::decide(ident, m_Shipped, m_Options.forceBootloader, m_Options.forceApplication);
     if (id.needs.wifiBridgeNeeded)
-        m_nBridgeSerialNr = id.serialNr;
-    else if (id.serialNr != 0 && id.serialNr == m_nBridgeSerialNr)
+        m_BridgeUnit = SUpdatedUnit::of(id);
+    else if (m_BridgeUnit.isShownBy(id))
         id.needs.wifiBridgeNeeded = true;
 
     QList<CPartitionTable::EPartType> wanted = {
@@ -123,6 +123,7 @@ bool CUpdateSequence::run()
         return false;
     m_bRunning = true;
     m_nDecision = m_Gate.current();
+    m_Unit = SUpdatedUnit::of(m_Ident);
     m_Written = CUpdateDecision::SShipped();
     EPass pass;
     do
@@ -238,7 +239,7 @@ CUpdateSequence::EPass CUpdateSequence::runPass()
     }
     m_View.showState(ST_SUCCESS);
     m_Ident.needs.wifiBridgeNeeded = false;
-    m_nBridgeSerialNr = 0;
+    m_BridgeUnit = SUpdatedUnit();
     return PASS_COMPLETE;
 }
 
@@ -246,7 +247,7 @@ bool CUpdateSequence::rebootAndWait(const QString& strTitle, const QString& strT
 {
     const QString strDevice = m_View.deviceText();
     const UINT32 nSerialNr = m_Ident.serialNr;
-    const bool bPlusUnit = m_Ident.plusUnit;
+    const SUpdatedUnit unit = updatedUnit();
     // The unit may be back while the box is still up.
     const int nIdentifications = m_nIdentifications;
     m_View.showState(ST_REBOOT_WAIT);
@@ -260,7 +261,7 @@ bool CUpdateSequence::rebootAndWait(const QString& strTitle, const QString& strT
                 .arg(strDevice));
         return false;
     }
-    if (m_Ident.serialNr != nSerialNr || m_Ident.plusUnit != bPlusUnit)
+    if (!unit.isShownBy(m_Ident))
         return failWith(
             tr("Another unit answered after the restart; nothing was written to it.\nPlease connect "
                "the %1 with serial number %2 again and retry the update.")
@@ -279,7 +280,7 @@ bool CUpdateSequence::rebootAndWait(const QString& strTitle, const QString& strT
         unitUnknown();
         return failWith(failedText());
     }
-    m_nDecision = m_Gate.current();
+    restOnCurrent();
     m_View.showState(ST_UPDATING);
     return true;
 }
@@ -320,7 +321,8 @@ bool CUpdateSequence::writeSerialNumber()
         return false;
     }
     if (m_Ident.needs.wifiBridgeNeeded)
-        m_nBridgeSerialNr = nNumber;
+        m_BridgeUnit.written = nNumber;
+    m_Unit.written = nNumber;
     m_Ident.serialNr = nNumber;
     m_View.showState(ST_SERIAL_WRITTEN);
     return true;
@@ -425,14 +427,18 @@ bool CUpdateSequence::swapBootloaders()
 
 bool CUpdateSequence::swapShown(ERunningImage expected)
 {
-    const UINT32 nSerialNr = m_Ident.serialNr;
-    const bool bPlusUnit = m_Ident.plusUnit;
+    const SUpdatedUnit unit = updatedUnit();
     const int nIdentifications = m_nIdentifications;
     unitUnknown();
     m_View.identify();
-    if (m_nIdentifications == nIdentifications || m_Ident.serialNr != nSerialNr ||
-        m_Ident.plusUnit != bPlusUnit || m_Ident.running != expected)
+    if (m_nIdentifications == nIdentifications || !unit.isShownBy(m_Ident) || m_Ident.running != expected)
         return false;
-    m_nDecision = m_Gate.current();
+    restOnCurrent();
     return true;
+}
+
+void CUpdateSequence::restOnCurrent()
+{
+    m_nDecision = m_Gate.current();
+    m_Unit.shown = m_Ident.serialNr;
 }

@@ -113,6 +113,10 @@ private:
     // The number of the identification the writes rest on: the update's, or for a single step the
     // current one.
     int decision() const { return m_bRunning ? m_nDecision : m_Gate.current(); }
+    // The unit they rest on.
+    SUpdatedUnit updatedUnit() const { return m_bRunning ? m_Unit : SUpdatedUnit::of(m_Ident); }
+    // The unit identified now, shown back as expected, is what the writes rest on from here.
+    void restOnCurrent();
     // Identifies the unit after a swap: true when the same unit shows `expected` running. The link
     // repeats a request whose acknowledgement was lost, so the unit may have swapped twice.
     bool swapShown(ERunningImage expected);
@@ -134,8 +138,9 @@ private:
     CUpdateDecision::SShipped m_Written;
     int m_nIdentifications = 0;
     int m_nDecision = 0;
+    SUpdatedUnit m_Unit; // of the running update
     // The unit that reported the application needing the Wi-Fi bridge keeps needing it across its
     // restarts, until an update of it is complete; no other unit inherits it.
-    UINT32 m_nBridgeSerialNr = 0;
+    SUpdatedUnit m_BridgeUnit;
     bool m_bRunning = false;
 };

@@ -1,6 +1,7 @@
 #include "maindialog.h"
 
 #include "DataDict.h"
+#include "DeIceSwitch.h"
 #include "DebugCorMisto70.h"
 #include "DebugTolVane100.h"
 #include "Fan.h"
@@ -23,12 +24,6 @@ namespace
 {
 // Version of this updater, shown in the title.
 const char* const UPDATER_VERSION = "2.12 ";
-
-// Persistent counters that switch the de-icing, with their values for on and off.
-constexpr auto DEICE_COUNTER_1 = CPersCounter_ReadOnly::CNT_DEICE_SWITCH_OFF_TEMP;
-constexpr auto DEICE_COUNTER_2 = CPersCounter_ReadOnly::CNT_DEICE_MIN_EXHAUST_TEMP;
-constexpr UINT32 DEICE_ON[2] = {1, 19};
-constexpr UINT32 DEICE_OFF[2] = {22, 11};
 
 // Dictionary entries the current-information poll shows, in this order.
 constexpr int CURRENT_INFO_ERROR_ENTRY = 90;
@@ -53,7 +48,8 @@ CMainDialog::CMainDialog(bool bInstallMode, bool bForceBootloader, bool bForceAp
       m_bAutoStartArmed(bAutomatic), m_bExitAfterSuccess(bAutomatic), m_strSerialNumber(strSerialNumber),
       m_bDebug(bDebug), m_strTestValuesPath(strTestValuesPath),
       m_Sequence(*this,
-                 {bInstallMode, bForceBootloader, bForceApplication, !strSerialNumber.isEmpty(), bAutomatic})
+                 {bInstallMode, bForceBootloader, bForceApplication, !strSerialNumber.isEmpty(), bAutomatic}),
+      m_Identifier(*this, m_Sequence, strSerialNumber)
 {
     // Every upload looks its image up in a catalogue of its own.
     CFanBase::setImageCatalogueFactory(
@@ -379,89 +375,44 @@ void CMainDialog::onTimerCurrentInfo()
     debugOutput(strText, true);
 }
 
-void CMainDialog::writeDeIceCounters(bool bOn, int nIdent)
+void CMainDialog::writeDeIce(bool bOn, int nIdent)
 {
-    const UINT32* pValues = bOn ? DEICE_ON : DEICE_OFF;
-    UINT32 nBefore = 0, nFirst = pValues[0], nSecond = pValues[1];
-    bool bSwitched = false, bRestored = true, bRefused = false;
-    // The first counter's value goes back should the second write fail: the unit must not be left
-    // half-switched.
+    auto result = CDeIceSwitch::UNCHANGED;
+    bool bRefused = false;
     writeFor(
         nIdent,
-        [&](CFanBase& unit)
+        [&result, bOn](CFanBase& unit)
         {
-            if (unit.readWriteCounterValue(DEICE_COUNTER_1, &nBefore, false))
-            {
-                bSwitched = unit.readWriteCounterValue(DEICE_COUNTER_1, &nFirst, true) &&
-                            unit.readWriteCounterValue(DEICE_COUNTER_2, &nSecond, true);
-                if (!bSwitched)
-                    bRestored = unit.readWriteCounterValue(DEICE_COUNTER_1, &nBefore, true);
-            }
-            return bSwitched;
+            result = CDeIceSwitch::write(unit, bOn);
+            return result == CDeIceSwitch::SWITCHED;
         },
         &bRefused);
-    if (bSwitched)
+    if (result == CDeIceSwitch::SWITCHED)
         return;
     // Refused, the switch already shows the setting of the unit there now.
     if (!bRefused)
         m_pUi->ButtonDeIce->setChecked(!bOn);
-    QMessageBox::warning(this, tr("Deicing Function"),
-                         (bRestored ? tr("The deicing function of the %1 could not be switched.\nIts "
-                                         "setting is unchanged.")
-                                    : tr("The deicing function of the %1 could not be switched, and its "
-                                         "previous setting could not be restored.\nPlease try again."))
-                             .arg(deviceText()));
+    QMessageBox::warning(this, tr("Deicing Function"), CDeIceSwitch::failureText(result, deviceText()));
 }
 
 void CMainDialog::on_ButtonDeIce_clicked(bool bChecked)
 {
-    const QString strDevice = deviceText();
     // Decided on the identification of now; the boxes below let another unit come, whose
     // identification sets the switch to its own setting.
     const int nIdent = m_Sequence.writeGate().current();
-    const auto undoClick = [this, bChecked, nIdent]
+    const CDeIceSwitch::EClick click = CDeIceSwitch::click(m_Sequence.identification());
+    const QString strTitle = CDeIceSwitch::boxTitle(click);
+    const QString strText = CDeIceSwitch::boxText(click, deviceText());
+    if (click != CDeIceSwitch::CLICK_ASK)
+        QMessageBox::information(this, strTitle, strText);
+    else if (QMessageBox::question(this, strTitle, strText, QMessageBox::Ok | QMessageBox::Cancel,
+                                   QMessageBox::Cancel) == QMessageBox::Ok)
     {
-        if (m_Sequence.writeGate().current() == nIdent)
-            m_pUi->ButtonDeIce->setChecked(!bChecked);
-    };
-    if (!needs().deIceAvailable)
-    {
-        QMessageBox::information(
-            this, tr("Update of the Firmware Required"),
-            tr("The firmware of the %1 needs to be updated for the deicing functionality").arg(strDevice));
-        undoClick();
+        writeDeIce(bChecked, nIdent);
         return;
     }
-    if (isBootloader(runningImage()))
-    {
-        QMessageBox::information(
-            this, tr("Restart Required"),
-            tr("<p>The %1 is running the Bootloader. In order to change the deicing option, it needs to be "
-               "restarted as follows:</p><ol><li style=\"margin:0.4em 0;\">Disconnect the USB cable to the "
-               "%1.</li><li style=\"margin:0.4em 0;\">Switch off the %1 and wait until all LEDs are "
-               "completely "
-               "dark.</li><li style=\"margin:0.4em 0;\">Switch on the %1 again.</li><li style=\"margin:0.4em "
-               "0;\">Wait for at least 5 seconds.</li><li style=\"margin:0.4em 0;\">Re-connect the USB "
-               "cable.</li></ol>")
-                .arg(strDevice));
-        undoClick();
-        return;
-    }
-    const auto answer = QMessageBox::question(
-        this, tr("Please Note"),
-        tr("<ul><li style=\"margin:0.4em 0;\">You need the permission of the owner of the building in "
-           "order<br/>to switch on or off the de-icing function.</li><li style=\"margin:0.4em 0;\">The "
-           "de-icing "
-           "function reduces the formation of ice on the<br/>outer wall which is caused by liquid "
-           "condensate.</li><li style=\"margin:0.4em 0;\">The effect of the tolVane100 is reduced by the "
-           "de-icing function<br/>at temperatures below 0°C.</li></ul>"),
-        QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
-    if (answer != QMessageBox::Ok)
-    {
-        undoClick();
-        return;
-    }
-    writeDeIceCounters(bChecked, nIdent);
+    if (m_Sequence.writeGate().current() == nIdent)
+        m_pUi->ButtonDeIce->setChecked(!bChecked);
 }
 
 void CMainDialog::getShippedVersion(int nType, UINT8& rMain, UINT8& rSub) const
@@ -499,7 +450,7 @@ void CMainDialog::onUnitPortChanged(const QString& strPort)
         return;
     }
     m_strFailureText.clear(); // a unit is there again: what it says counts
-    identifyUnit();
+    m_Identifier.identify(!m_Sequence.isRunning());
     qDebug() << "*** on_DeviceListChanged():com partner " << runningImage();
     if ((runningImage() == RUNNING_NONE || runningImage() == RUNNING_APPLICATION) && m_bInstallMode)
     {
@@ -514,26 +465,28 @@ void CMainDialog::onUnitPortChanged(const QString& strPort)
         showResultState();
 }
 
-void CMainDialog::replaceUnit(CFanBase* pNewUnit)
+int CMainDialog::unitObjectType() const
+{
+    return m_pFan->getUnitType();
+}
+
+QString CMainDialog::portName() const
+{
+    return m_pFan->getComPortName();
+}
+
+void CMainDialog::replaceUnit(bool bPlusUnit)
 {
     const QString strPort = m_pFan->getComPortName();
     delete m_pFan;
-    m_pFan = pNewUnit;
+    m_pFan = bPlusUnit ? static_cast<CFanBase*>(new CFan_70_PC(this)) : new CFan(false, this);
     connect(m_pFan, &CFanBase::signalUserInfo, this, &CMainDialog::onUnitInfo);
     if (m_bDebug)
         m_pFan->setDebugOutput(m_pUi->DebugEdit);
     m_pFan->openComPort(strPort);
 }
 
-bool CMainDialog::identifyUnit()
-{
-    for (int i = 0; i < IDENT_ATTEMPTS; ++i)
-        if (identifyDevice())
-            return true;
-    return false;
-}
-
-void CMainDialog::replacePanel(CDebugWidget* pPanel)
+void CMainDialog::showPanel(bool bPlusUnit, UINT32 nSerialNr)
 {
     // The old panel goes once none of its slots runs: one may wait in a message box (its child),
     // or be the sender of this call ("Get Ident").
@@ -543,7 +496,10 @@ void CMainDialog::replacePanel(CDebugWidget* pPanel)
         m_pDebugWidget->hide();
         m_pDebugWidget->retire();
     }
-    m_pDebugWidget = pPanel;
+    if (bPlusUnit)
+        m_pDebugWidget = new CDebugCorMisto70(this, nullptr);
+    else
+        m_pDebugWidget = new CDebugTolVane100(this, nSerialNr, nullptr);
     m_pPanelScroll->setWidget(m_pDebugWidget);
     m_pPanelScroll->setMinimumHeight(m_pDebugWidget->sizeHint().height() +
                                      m_pPanelScroll->horizontalScrollBar()->sizeHint().height());
@@ -551,79 +507,31 @@ void CMainDialog::replacePanel(CDebugWidget* pPanel)
         keepOnScreen();
 }
 
-bool CMainDialog::identifyDevice()
+void CMainDialog::showFields(const SIdentFields& fields)
 {
-    // Nothing of an earlier identification may decide about whatever answers now.
-    m_Sequence.forget();
-    SHLP_IdentData ident;
-    // The window is repainted between the attempts.
-    if (!transfer([&ident](CFanBase& unit) { return unit.getIdentData(ident); }))
-        return false;
-
-    if (!ident.m_b70)
-    {
-        if (m_pFan->getUnitType() != 0)
-            replaceUnit(new CFan(false, this));
-    }
-    else if (m_pFan->getUnitType() == 0)
-        replaceUnit(new CFan_70_PC(this));
-    const bool bValid = ident.m_RunningPart <= RUNNING_APPLICATION;
-    if (bValid)
-        m_Sequence.identified(ident, m_pFan->getComPortName());
-    // The window shows this identification before any message box: a box lets another unit come,
-    // whose identification then shows its own, and nothing after the box is this one's any more.
-    CWriteGate& gate = m_Sequence.writeGate();
-    const int nIdent = gate.current();
-    const auto superseded = [&gate, nIdent] { return gate.current() != nIdent; };
-    if (!ident.m_b70)
-        replacePanel(new CDebugTolVane100(this, ident.m_SerialNr, nullptr));
-    else
-        replacePanel(new CDebugCorMisto70(this, nullptr));
-
-    // A number the field cannot hold (erased flash reads 4294967295) counts as none: the user
-    // types one, and it is written before any image.
-    const bool bHasSerialNr = CUpdateDecision::isSerialNumber(ident.m_SerialNr);
-    if (m_strSerialNumber.isEmpty())
-    {
-        m_pUi->LineEditSerialNumber->clear();
-        if (bHasSerialNr)
-            m_pUi->LineEditSerialNumber->setText(QString::number(ident.m_SerialNr));
-    }
-    m_pUi->LineEditBoardVersion->setText(QStringLiteral("%1").arg(ident.m_HWVersion));
-    m_pUi->LineEditBootloaderVersion->setText(CUpdateDecision::bootloaderText(ident));
-    m_pUi->LineEditApplicationVersion->setText(CUpdateDecision::applicationVersion(ident).text());
-    m_pUi->LineEditWiFiVersion->setText(CUpdateDecision::wifiVersion(ident).text());
+    if (fields.serialNr)
+        m_pUi->LineEditSerialNumber->setText(*fields.serialNr);
+    m_pUi->LineEditBoardVersion->setText(fields.board);
+    m_pUi->LineEditBootloaderVersion->setText(fields.bootloader);
+    m_pUi->LineEditApplicationVersion->setText(fields.application);
+    m_pUi->LineEditWiFiVersion->setText(fields.wifi);
     m_pUi->LineEditWiFiVersion->hide();
     m_pUi->LabelWifiVersion->hide();
-    if (!bValid)
-        m_pUi->LabelMain->setText(tr("- Communication failed (corrupted sender address) - "));
+}
 
-    // The switch shows this unit's setting, also when it has none.
-    const SIdentification& identification = m_Sequence.identification();
-    UINT32 nDeIce = 0;
-    m_pUi->ButtonDeIce->setChecked(
-        identification.needs.deIceAvailable &&
-        transfer([&nDeIce](CFanBase& unit)
-                 { return unit.readWriteCounterValue(DEICE_COUNTER_1, &nDeIce, false); }) &&
-        nDeIce >= 1 && nDeIce <= 9);
+void CMainDialog::showDeIce(bool bOn)
+{
+    m_pUi->ButtonDeIce->setChecked(bOn);
+}
 
-    if (!m_strSerialNumber.isEmpty() && bHasSerialNr && ident.m_SerialNr != m_strSerialNumber.toUInt())
-        QMessageBox::information(this, tr("Seriennummer bereits gesetzt"),
-                                 tr("Die Seriennummer ist bereits gesetzt und kann nicht verändert werden!"));
-    // A newer identification, or none, decides from here on.
-    if (superseded())
-        return true;
-    if (!bValid)
-        return false;
-    if (identification.bootloadersOutOfSync)
-        QMessageBox::warning(this, QStringLiteral("Bootloaders out of sync"),
-                             tr("Images of Bootloader 1 and 2 have different versions."));
-    if (!superseded() && identification.needs.notUpdatable)
-        QMessageBox::critical(
-            nullptr, tr("Update not Possible"),
-            tr("It is not possible to update this device.\nThe device runs version 1.x and is "
-               "therefore too old."));
-    return true;
+void CMainDialog::showBox(EBox box, const QString& strTitle, const QString& strText)
+{
+    if (box == BOX_CRITICAL)
+        QMessageBox::critical(nullptr, strTitle, strText);
+    else if (box == BOX_WARNING)
+        QMessageBox::warning(this, strTitle, strText);
+    else
+        QMessageBox::information(this, strTitle, strText);
 }
 
 void CMainDialog::showResultState()

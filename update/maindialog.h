@@ -2,6 +2,7 @@
 
 #include "PortEnumerator.h"
 #include "PortFollower.h"
+#include "UnitIdentifier.h"
 #include "UpdateSequence.h"
 
 #include <QDateTime>
@@ -18,13 +19,12 @@ class QScrollArea;
 // versions beside the shipped ones, decides which images it needs and runs the update.
 // The update itself is CUpdateSequence's; the window shows it and hands it the unit.
 // Everything runs in the GUI thread; long steps process events while they send.
-class CMainDialog : public QDialog, private IUpdateView
+class CMainDialog : public QDialog, private IUpdateView, private IIdentificationView
 {
     Q_OBJECT
 
 public:
     static constexpr int CURRENT_INFO_INTERVAL_MS = 10000;
-    static constexpr int IDENT_ATTEMPTS = 3;
     // The restart during an update waits this long for the unit to come back.
     static constexpr int DEFAULT_RESTART_TIMEOUT_MS = 10 * 60 * 1000;
     // Exit code of the program after a complete update with option ap.
@@ -38,9 +38,8 @@ public:
     void setState(int nState);
     // Appends a paragraph to the debug text box, repainted at once when asked.
     void debugOutput(const QString& strText, bool bRepaint);
-    bool identifyDevice();
-    // Up to IDENT_ATTEMPTS identifications; true at the first that succeeds.
-    bool identifyUnit();
+    // The service panel's request: one identification, outside an update.
+    bool identifyDevice() { return m_Identifier.identifyOnce(!m_Sequence.isRunning()); }
     void getShippedVersion(int nType, UINT8& rMain, UINT8& rSub) const;
     void showResultState();
     bool writeSerialNumber();
@@ -97,7 +96,16 @@ private:
     QProgressBar* progressBar() override;
     bool transfer(const std::function<bool(CFanBase&)>& step) override;
     bool waitUntil(const std::function<bool()>& done) override;
-    void identify() override { identifyUnit(); }
+    void identify() override { m_Identifier.identify(false); }
+
+    // What the identification sees of the window.
+    int unitObjectType() const override;
+    void replaceUnit(bool bPlusUnit) override;
+    QString portName() const override;
+    void showPanel(bool bPlusUnit, UINT32 nSerialNr) override;
+    void showFields(const SIdentFields& fields) override;
+    void showDeIce(bool bOn) override;
+    void showBox(EBox box, const QString& strTitle, const QString& strText) override;
 
     int unitSystem() const;
     // The unit's port changed, or the one open leads to another device now (the same name): the
@@ -105,14 +113,11 @@ private:
     void onUnitPortChanged(const QString& strPort);
     // One image step on its own; a failure gives the window the state the identification gives.
     bool singleStep(bool (CUpdateSequence::*step)());
-    void replaceUnit(CFanBase* pNewUnit);
     // Texts of the unit object; they do not hide a failed update's instruction.
     void onUnitInfo(const QString& strInfo);
     void keepOnScreen();
     void fitFields();
-    void writeDeIceCounters(bool bOn, int nIdent);
-    // The panel for the identified unit in place of the one shown.
-    void replacePanel(CDebugWidget* pPanel);
+    void writeDeIce(bool bOn, int nIdent);
 
     Ui_CMainDialog* m_pUi;
     QString m_strUpdatingText; // the form's warning, shown while updating
@@ -128,6 +133,7 @@ private:
     bool m_bDebug;
     QString m_strTestValuesPath;
     CUpdateSequence m_Sequence;
+    CUnitIdentifier m_Identifier;
     // What a failed update asked the user to do; shown until a unit is found again.
     QString m_strFailureText;
     QTimer m_TimerCurrentInfo;

@@ -157,6 +157,29 @@ private slots:
         QCOMPARE(model.counters[3], stored);
     }
 
+    // A unit that keeps its number acknowledges the write all the same, and takes one only when it has none.
+    void serialNumberWrite_data()
+    {
+        QTest::addColumn<quint32>("held");
+        QTest::addColumn<bool>("keeps");
+        QTest::addColumn<quint32>("after");
+        QTest::newRow("takes it") << 100456u << false << 1000u;
+        QTest::newRow("keeps its own") << 100456u << true << 100456u;
+        QTest::newRow("keeps, but has none") << 0u << true << 1000u;
+    }
+
+    void serialNumberWrite()
+    {
+        QFETCH(quint32, held);
+        QFETCH(bool, keeps);
+        QFETCH(quint32, after);
+        SSimUnitModel model = SSimUnitModel::make(EUnitType::TolVanePlus);
+        model.ident.serialNumber = held;
+        model.keepsSerialNumber = keeps;
+        QVERIFY(answerMessage(model, QByteArray(39, '\0').replace(0, 5, hex("03e8030000"))).isEmpty());
+        QCOMPARE(model.ident.serialNumber, after);
+    }
+
     void timerAndCounts()
     {
         SSimUnitModel model = SSimUnitModel::make(EUnitType::TolVanePlus);

@@ -40,6 +40,16 @@ private:
     int m_nHandled = 0;
 };
 
+// Answers a message box with its first button, from the loop that runs it; null when the widget is
+// no message box.
+inline QMessageBox* clickFirstButton(QWidget* pWidget)
+{
+    auto* pBox = qobject_cast<QMessageBox*>(pWidget);
+    if (pBox)
+        QTimer::singleShot(0, pBox->buttons().value(0), &QAbstractButton::click);
+    return pBox;
+}
+
 // What a message box showed before it was answered.
 struct SBoxSeen
 {

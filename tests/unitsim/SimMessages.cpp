@@ -60,7 +60,8 @@ Replies ident(SSimUnitModel& m, const QByteArray&)
 
 Replies setSerialNumber(SSimUnitModel& m, const QByteArray& req)
 {
-    m.ident.serialNumber = get(req, 1, 4);
+    if (!m.keepsSerialNumber || m.ident.serialNumber == 0)
+        m.ident.serialNumber = get(req, 1, 4);
     return {};
 }
 

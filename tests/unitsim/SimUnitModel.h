@@ -98,6 +98,8 @@ struct SSimUnitModel
     bool wifiCredentialsFail = false; // the outcome the next credentials get: 4/6 instead of 3/5
     quint32 memoryBase = 0;
     QByteArray memory; // what "report memory" reads; zeros outside
+    // A number other than 0, once set, stays: the serial-number write is acknowledged and ignored.
+    bool keepsSerialNumber = false;
 
     // What the unit received.
     QByteArray lastSimulationValues;

@@ -14,6 +14,8 @@ private slots:
     void decide();
     void versionTexts_data();
     void versionTexts();
+    void sameUnitAfterARestart_data();
+    void sameUnitAfterARestart();
 };
 
 namespace
@@ -100,6 +102,42 @@ void TestUpdateDecision::versionTexts()
     QCOMPARE(CUpdateDecision::bootloaderText(record), bootloader);
     QCOMPARE(CUpdateDecision::applicationVersion(record).text(), QStringLiteral("2.01"));
     QCOMPARE(CUpdateDecision::wifiVersion(record).text(), QStringLiteral("3.07"));
+}
+
+// The unit identified after a swap or restart is the one updated: of its type, showing the number it
+// showed or the one written to it (which a unit with a number may ignore).
+void TestUpdateDecision::sameUnitAfterARestart_data()
+{
+    QTest::addColumn<quint32>("shown");   // before
+    QTest::addColumn<quint32>("written"); // 0: none
+    QTest::addColumn<bool>("plusAfter");
+    QTest::addColumn<quint32>("showsAfter");
+    QTest::addColumn<bool>("same");
+
+    QTest::newRow("keeps its number") << 111u << 4711u << false << 111u << true;
+    QTest::newRow("takes the written number") << 111u << 4711u << false << 4711u << true;
+    QTest::newRow("nothing written, same number") << 111u << 0u << false << 111u << true;
+    QTest::newRow("another number") << 111u << 4711u << false << 5000u << false;
+    QTest::newRow("other type with the written number") << 111u << 4711u << true << 4711u << false;
+    QTest::newRow("none before, still none after the write") << 0u << 4711u << false << 0u << false;
+}
+
+void TestUpdateDecision::sameUnitAfterARestart()
+{
+    QFETCH(quint32, shown);
+    QFETCH(quint32, written);
+    QFETCH(bool, plusAfter);
+    QFETCH(quint32, showsAfter);
+    QFETCH(bool, same);
+
+    SIdentification before;
+    before.serialNr = shown;
+    SUpdatedUnit unit = SUpdatedUnit::of(before);
+    unit.written = written;
+    SIdentification after;
+    after.plusUnit = plusAfter;
+    after.serialNr = showsAfter;
+    QCOMPARE(unit.isShownBy(after), same);
 }
 
 QTEST_GUILESS_MAIN(TestUpdateDecision)

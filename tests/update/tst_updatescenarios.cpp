@@ -26,10 +26,13 @@ struct SScenario
     Change pluggedBeforeUpdate; // another unit takes the first one's place before the press
     QList<Change> restarts;     // what the unit is each time it comes back from a restart
     QString typedSerialNr;      // typed into the field when it asks for one
+    QString serialNrOption;     // option sn
     int restartTimeoutMs = CUnitRig::RESTART_TIMEOUT_MS;
     ImageList images;     // the blocks of these images reached the unit, in this order
     QString status;       // the status text at the end starts with this
     quint32 serialNr = 0; // the unit's number at the end
+    QStringList writes;   // when given: what the unit received (see writesReceived)
+    int serialBoxes = 0;  // how often the window said the unit's number is already set
 };
 
 // Another unit takes the place of the identified one while a message box is open.
@@ -254,15 +257,80 @@ void TestUpdateScenarios::scenarios_data()
     s.status = SUCCESS_PLUS;
     s.serialNr = 4711;
     QTest::newRow("serial number beyond the field: the typed one is written") << s;
+
+    // With option sn, a unit whose number is set keeps it (as the box at the start says): after a
+    // swap or a restart it is the same unit by the number it showed or the one written to it.
+    const auto keeper = [](SSimUnitModel m)
+    {
+        m.keepsSerialNumber = true;
+        return m;
+    };
+    s = SScenario();
+    s.unit = keeper(unitModel(EUnitType::TolVanePlus, 111, 2, 2, 5, 2, 13));
+    s.serialNrOption = QStringLiteral("4711");
+    s.images = {1};
+    s.writes = QStringList{"serial number", "image 1 from 1120", "swap"};
+    s.status = SUCCESS_PLUS;
+    s.serialNr = 111;
+    s.serialBoxes = 1;
+    QTest::newRow("sn, unit keeps its number: bootloader and swap") << s;
+
+    s.unit = keeper(t100(111, 1, 2, 12, 1));
+    s.restarts = {runs(1)};
+    s.images = {5, 3, 4};
+    s.writes = QStringList{"serial number", "image 4 from 0", "image 3 from 39081", "image 4 from 0"};
+    s.status = SUCCESS;
+    QTest::newRow("sn, unit keeps its number: Wi-Fi bridge restart") << s;
+
+    s.restarts = {both(serialBecomes(5000), runs(1))};
+    s.images = {5, 3};
+    s.writes.removeLast();
+    s.status = QStringLiteral("Another unit answered after the restart");
+    s.serialNr = 5000;
+    QTest::newRow("sn, unit keeps its number: another number after the restart") << s;
+
+    s.unit = t100(111, 1, 2, 12, 1);
+    s.restarts = {both([](SSimUnitModel& m) { m.type = EUnitType::TolVanePlus; }, runs(1))};
+    s.serialNr = 4711;
+    QTest::newRow("sn, unit takes the number: the other type with it after the restart") << s;
 }
 
 void TestUpdateScenarios::scenarios()
 {
     QFETCH(SScenario, scenario);
     CUnitRig rig(scenario.unit);
-    CMainDialog dialog(false, false, false, false, false, false, QString(), QString(), false, QString());
+    CMainDialog dialog(false, false, false, false, false, false, QString(), scenario.serialNrOption, false,
+                       QString());
     rig.speedUp(dialog);
     dialog.setRestartTimeout(scenario.restartTimeoutMs);
+
+    // At the reboot box the unit restarts as the scenario says; should it come back with a corrupted
+    // identification and more comebacks follow, it restarts again once the dialog has said so.
+    QList<Change> restarts = scenario.restarts;
+    QTimer again;
+    QObject::connect(&again, &QTimer::timeout,
+                     [&]
+                     {
+                         if (restarts.isEmpty() || !statusText(dialog).contains("corrupted sender address"))
+                             return;
+                         rig.restartWhenReleased(dialog, restarts.takeFirst());
+                     });
+    int nSerialBoxes = 0;
+    CModalAnswerer answerer(
+        [&](QWidget* pWidget)
+        {
+            QMessageBox* pBox = clickFirstButton(pWidget);
+            if (!pBox)
+                return false;
+            if (pBox->windowTitle() == QLatin1String("Seriennummer bereits gesetzt"))
+                ++nSerialBoxes;
+            else if (!restarts.isEmpty())
+            {
+                rig.restartWhenReleased(dialog, restarts.takeFirst());
+                again.start(CUnitRig::POLL_MS);
+            }
+            return true;
+        });
     QTRY_VERIFY(child<QPushButton>(dialog, "ButtonBurn")->isEnabled() ||
                 child<QLineEdit>(dialog, "LineEditSerialNumber")->isEnabled());
 
@@ -281,38 +349,18 @@ void TestUpdateScenarios::scenarios()
         QTest::keyClicks(pField, scenario.typedSerialNr);
     }
 
-    // At the reboot box the unit restarts as the scenario says; should it come back with a corrupted
-    // identification and more comebacks follow, it restarts again once the dialog has said so.
-    QList<Change> restarts = scenario.restarts;
-    QTimer again;
-    QObject::connect(&again, &QTimer::timeout,
-                     [&]
-                     {
-                         if (restarts.isEmpty() || !statusText(dialog).contains("corrupted sender address"))
-                             return;
-                         rig.restartWhenReleased(dialog, restarts.takeFirst());
-                     });
-    CModalAnswerer answerer(
-        [&](QWidget* pWidget)
-        {
-            auto* pBox = qobject_cast<QMessageBox*>(pWidget);
-            if (!pBox)
-                return false;
-            QTimer::singleShot(0, pBox->buttons().value(0), &QAbstractButton::click);
-            if (!restarts.isEmpty())
-            {
-                rig.restartWhenReleased(dialog, restarts.takeFirst());
-                again.start(CUnitRig::POLL_MS);
-            }
-            return true;
-        });
     // Pressed by hand, so a button the state leaves disabled does not hide what the press would do.
     const CEnabledWatch burnButton(child<QPushButton>(dialog, "ButtonBurn"));
     dialog.on_ButtonBurn_clicked();
 
     QVERIFY2(statusText(dialog).startsWith(scenario.status), qPrintable(statusText(dialog)));
-    QCOMPARE(receivedImages(rig.unit.model()), scenario.images);
-    QCOMPARE(rig.unit.model().ident.serialNumber, scenario.serialNr);
+    SSimUnitModel model = rig.unit.model();
+    model.type = scenario.unit.type; // the images of the unit's type at the start
+    QCOMPARE(receivedImages(model), scenario.images);
+    QCOMPARE(model.ident.serialNumber, scenario.serialNr);
+    if (!scenario.writes.isEmpty())
+        QCOMPARE(writesReceived(rig.unit), scenario.writes);
+    QCOMPARE(nSerialBoxes, scenario.serialBoxes);
     QVERIFY(restarts.isEmpty());
     if (scenario.status.startsWith("The update process failed"))
         QVERIFY(!child<QPushButton>(dialog, "ButtonBurn")->isEnabled());
@@ -805,6 +853,7 @@ public:
                   if (!pBox || m_Answered.contains(pBox))
                       return pBox != nullptr;
                   m_Answered << pBox;
+                  seen << pBox->windowTitle();
                   QAbstractButton* pOk = pBox->button(QMessageBox::Ok);
                   if (!pOk)
                       pOk = pBox->buttons().value(0);
@@ -833,6 +882,7 @@ public:
     }
 
     bool replaced = false;
+    QStringList seen; // the titles of the boxes answered
 
 private:
     QList<QPointer<QMessageBox>> m_Answered;
@@ -957,15 +1007,22 @@ void TestUpdateScenarios::automaticUpdateRestsOnTheUnitThere_data()
     QTest::addColumn<bool>("swapRepeated");  // the acknowledgement of the swap request is lost once
     QTest::addColumn<QStringList>("writes"); // what the unit there at the end received
     QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("serialBoxes"); // how often the number was said to be set: at identifications
+                                          // outside the update only
     QTest::newRow("sn: the serial number box")
         << unitModel(EUnitType::TolVane100, 1234, 1, 2, 4, 2, 4) << "Seriennummer bereits gesetzt"
         << unitModel(EUnitType::TolVane100, 5678, 2, 2, 5, 2, 6) << false
         << QStringList{"serial number", "image 3 from 39081", "image 4 from 0", "image 1 from 1120", "swap"}
-        << 100;
+        << 100 << 2;
     // Only its bootloader is older than the shipped one.
+    SSimUnitModel plus = unitModel(EUnitType::TolVanePlus, 7001, 1, 2, 5, 2, 13);
     QTest::newRow("plus whose swap is repeated by the link")
-        << unitModel(EUnitType::TolVanePlus, 7001, 1, 2, 5, 2, 13) << QString() << SSimUnitModel() << true
-        << QStringList{"serial number", "image 2 from 1120", "swap"} << 0;
+        << plus << QString() << SSimUnitModel() << true
+        << QStringList{"serial number", "image 2 from 1120", "swap"} << 0 << 1;
+    plus.keepsSerialNumber = true;
+    QTest::newRow("plus that keeps its number")
+        << plus << QString() << SSimUnitModel() << false
+        << QStringList{"serial number", "image 2 from 1120", "swap"} << 100 << 1;
 }
 
 void TestUpdateScenarios::automaticUpdateRestsOnTheUnitThere()
@@ -976,6 +1033,7 @@ void TestUpdateScenarios::automaticUpdateRestsOnTheUnitThere()
     QFETCH(bool, swapRepeated);
     QFETCH(QStringList, writes);
     QFETCH(int, exitCode);
+    QFETCH(int, serialBoxes);
     CUnitRig rig(first);
     QVERIFY(rig.keepPortName());
     if (swapRepeated)
@@ -1005,6 +1063,7 @@ void TestUpdateScenarios::automaticUpdateRestsOnTheUnitThere()
     QCOMPARE(answerer.replaced, !box.isEmpty());
     QCOMPARE(writesReceived(rig.unit), writes);
     QCOMPARE(blocksIntoTheRunningBootloader(rig.unit.model()), 0);
+    QCOMPARE(answerer.seen.count(QStringLiteral("Seriennummer bereits gesetzt")), serialBoxes);
 }
 
 QTEST_MAIN(TestUpdateScenarios)

@@ -26,6 +26,7 @@ private slots:
     void identifiesTheUnit();
     void plusUnitReplacesUnitObjectAndPanel();
     void tolVane100WithBridgeRestartsInTheMiddle();
+    void bridgeUnitKeepingItsNumberStillNeedsTheBridge();
     void updatePathsWithoutRestart_data();
     void updatePathsWithoutRestart();
     void restartWaitGivesUpWhenTheUnitStaysAway();
@@ -187,6 +188,36 @@ void TestUpdateSequence::tolVane100WithBridgeRestartsInTheMiddle()
     // slices that keep the window alive.
     QCOMPARE(CUnitRig::pauses().count(CFanBase::WAIT_SLICE_MS) * CFanBase::WAIT_SLICE_MS, 2 * 15000);
     QCOMPARE(CUnitRig::pauses().count(100), 4); // 700 bytes in four data records
+}
+
+// With option sn, a unit that keeps its own number is the bridge unit after the restart as well: the
+// bridge stays needed until its update is complete (here its Wi-Fi module upload fails).
+void TestUpdateSequence::bridgeUnitKeepingItsNumberStillNeedsTheBridge()
+{
+    unitsim::SSimUnitModel model = unitModel(EUnitType::TolVane100, 111, 1, 2, 12, 2, 1);
+    model.keepsSerialNumber = true;
+    CUnitRig rig(model);
+    // Mode requests: the bridge's, the application's, then the Wi-Fi module's, which is lost.
+    rig.unit.addFault({unitsim::ESimFault::LoseRequest, 0, 3, 0, unitsim::MSG_UPLOAD_MODE_BEGIN});
+    CMainDialog* pDialog = nullptr;
+    CModalAnswerer answerer(
+        [&](QWidget* pWidget)
+        {
+            QMessageBox* pBox = clickFirstButton(pWidget);
+            if (!pBox)
+                return false;
+            if (pBox->windowTitle().startsWith("Please reboot"))
+                rig.restartWhenReleased(*pDialog, [](unitsim::SSimUnitModel& m) { m.ident.appSub = 12; });
+            return true;
+        });
+    auto pOwner = makeDialog(false, false, QStringLiteral("4711"));
+    pDialog = pOwner.get();
+    rig.speedUp(*pDialog);
+    pDialog->on_ButtonBurn_clicked();
+
+    QCOMPARE(statusText(*pDialog), QStringLiteral("tolVane100 did not respond - "));
+    QCOMPARE(pDialog->knownSerialNumber(), 111u);
+    QVERIFY(pDialog->needs().wifiBridgeNeeded);
 }
 
 // The paths of the update decision that end without a restart prompt; the bridge and the old
