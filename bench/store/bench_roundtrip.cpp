@@ -1,7 +1,9 @@
 // A year of each unit type's logs in Berlin time, the night the clocks go back included: every tab
 // is exported, imported into an empty table and exported again. Prints for each tab whether the two
 // files are byte-identical and the row counts equal, with the time each step took; exits non-zero
-// when a tab does not come back unchanged.
+// when a tab does not come back unchanged. For the minute values of both unit types, the import
+// of the program's own export is measured beside the sqlite3 shell's .import of the same file
+// (best of three runs each).
 #include "BenchEnvironment.h"
 #include "DBImportData.h"
 #include "FanValues.h"
@@ -14,6 +16,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QSqlQuery>
@@ -119,7 +122,8 @@ void fill(const STab& tab)
         qFatal("span entries not stored");
 }
 
-void exportTab(const STab& tab, const QString& path)
+// The number of columns written.
+int exportTab(const STab& tab, const QString& path)
 {
     QSqlQueryModel view;
     if (tab.span < 0 && tab.plus)
@@ -131,11 +135,13 @@ void exportTab(const STab& tab, const QString& path)
     else
         CSecLogDB(CONNECTION).setupQueryModelForTimeSpan(view, tab.span, SERIAL_NR);
     const CLogExport logExport(view);
+    const int nColumns = view.columnCount();
     view.clear();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !logExport.write(&file, [](int) { return true; }) ||
         !file.commit())
         qFatal("export to %s failed", qPrintable(path));
+    return nColumns;
 }
 
 QByteArray contents(const QString& path)
@@ -143,6 +149,46 @@ QByteArray contents(const QString& path)
     QFile file(path);
     file.open(QIODevice::ReadOnly);
     return file.readAll();
+}
+
+bool importFile(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    CDBImportData import;
+    return import.importData(&file, nullptr);
+}
+
+// The sqlite3 shell's .import of the file into a table of as many columns, keyed like ours by
+// time and serial number, in a database of its own: the best of three runs in milliseconds.
+double shellImport(const QString& path, int nColumns, const QString& folder)
+{
+    QStringList columns;
+    for (int c = 0; c < nColumns; ++c)
+        columns << QString("c%1").arg(c);
+    const QString shellDb = folder + "/shell.sql";
+    QProcess shell;
+    const double dShell = best(
+        [&]
+        {
+            shell.write(
+                QString("CREATE TABLE rows (%1, PRIMARY KEY(c0, c1));\n"
+                        ".mode csv\n.separator ;\n.import --skip 1 %2 rows\nSELECT count(*) FROM rows;\n")
+                    .arg(columns.join(','), path)
+                    .toLocal8Bit());
+            shell.closeWriteChannel();
+            shell.waitForFinished(-1);
+        },
+        [&]
+        {
+            QFile::remove(shellDb);
+            shell.start("sqlite3", {shellDb});
+            if (!shell.waitForStarted())
+                qFatal("the sqlite3 shell is missing (Debian package sqlite3)");
+        });
+    std::printf("  sqlite3 shell .import of the same file: %s rows\n",
+                shell.readAllStandardOutput().trimmed().constData());
+    return dShell;
 }
 
 double msSince(QElapsedTimer& timer)
@@ -177,17 +223,12 @@ int main(int argc, char** argv)
             const int nStored = rowCount(table);
             QElapsedTimer timer;
             timer.start();
-            exportTab(tab, first);
+            const int nColumns = exportTab(tab, first);
             const double dExport = msSince(timer);
             run("DELETE FROM " + table);
             msSince(timer);
-            {
-                QFile file(first);
-                file.open(QIODevice::ReadOnly);
-                CDBImportData import;
-                if (!import.importData(&file, nullptr))
-                    qFatal("import of %s failed", qPrintable(table));
-            }
+            if (!importFile(first))
+                qFatal("import of %s failed", qPrintable(table));
             const double dImport = msSince(timer);
             const int nImported = rowCount(table);
             exportTab(tab, second);
@@ -198,6 +239,15 @@ int main(int argc, char** argv)
                         qPrintable(table),
                         nSpan < 0 ? "minute values" : qPrintable(QString("span %1").arg(nSpan)), nStored,
                         nImported, dExport, dImport, bEqual ? "byte-identical" : "DIFFERS");
+            if (nSpan < 0)
+            {
+                const auto empty = [&] { run("DELETE FROM " + table); };
+                const double dOurs = best([&] { importFile(first); }, empty);
+                const double dShell = shellImport(first, nColumns, folder.path());
+                std::printf("  import of the export (%d columns): %.0f ms; sqlite3 shell .import: %.0f ms; "
+                            "ratio %.2f (target >= 0.6)\n",
+                            nColumns, dOurs, dShell, dShell / dOurs);
+            }
         }
     return bAllEqual ? 0 : 1;
 }

@@ -16,6 +16,7 @@
 #include <QIODevice>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTranslator>
 
 #include <limits>
@@ -138,6 +139,63 @@ private:
     QVector<QVariant> m_rowValues;
     int m_nStampIndex = 0;
     int m_nStampField = 0;
+};
+
+// Which pass of a repeated minute already holds a row of the unit with the same cells as a row of
+// the file: the columns the insert writes, read back and compared as stored.
+class CStoredRowFinder
+{
+public:
+    CStoredRowFinder(const QSqlDatabase& db, const CDBImportData::SInsert& insert) : m_query(db)
+    {
+        QStringList columns;
+        for (int b = 0; b < insert.bound.size(); ++b)
+        {
+            columns.append(column(insert.bound[b].nDictIndex));
+            if (insert.bound[b].nDictIndex == DDI_LogTimestamp)
+                m_nStampIndex = b;
+        }
+        QString strStatement = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 IN (?, ?)")
+                                   .arg(columns.join(QLatin1Char(',')), insert.strTable,
+                                        column(DDI_SerialNumber), column(DDI_LogTimestamp));
+        if (insert.nTimeSpan >= 0)
+        {
+            strStatement += QStringLiteral(" AND %1 = ?").arg(column(DDI_LogEntryTimeSpan));
+            m_timeSpan = insert.nTimeSpan;
+        }
+        m_bPrepared = m_query.prepare(strStatement);
+    }
+
+    int passOf(quint32 nUnit, const qint64* pStamps, quint64 nValues)
+    {
+        m_query.bindValue(0, qint64(nUnit));
+        m_query.bindValue(1, pStamps[0]);
+        m_query.bindValue(2, pStamps[1]);
+        if (m_timeSpan.isValid())
+            m_query.bindValue(3, m_timeSpan);
+        if (!m_bPrepared || !m_query.exec())
+            return -1;
+        QVector<QVariant> values;
+        int nPass = -1;
+        while (nPass < 0 && m_query.next())
+        {
+            const qint64 nStamp = m_query.value(m_nStampIndex).toLongLong();
+            values.resize(m_query.record().count());
+            for (int c = 0; c < values.size(); ++c)
+                values[c] = m_query.value(c);
+            values[m_nStampIndex] = QVariant();
+            if (CRowKeyCheck::valuesOf(values) == nValues)
+                nPass = nStamp == pStamps[0] ? 0 : 1;
+        }
+        m_query.finish();
+        return nPass;
+    }
+
+private:
+    QSqlQuery m_query;
+    int m_nStampIndex = 0;
+    QVariant m_timeSpan;
+    bool m_bPrepared = false;
 };
 
 // A number written with a fraction of zeros ("4731.0") without it; any other text as it is.
@@ -500,6 +558,11 @@ bool CDBImportData::planInsert(const QList<QStringList>& leadRows, QMap<int, int
         return false;
     }
     const bool bSecLogs = pInsert->nTimeSpan >= 0;
+    // Entries follow each other by their span's length; the smallest step of day or month entries
+    // around a clock change may be an hour short of it.
+    pInsert->nStep = bSecLogs     ? CSecLogDBBase::getTimeSpanSecs(pInsert->nTimeSpan)
+                     : bStepKnown ? nTimeStep
+                                  : 0;
     // The second-log views compute the fifth level's time from the span and the other levels. A
     // tolVane 100 entry has no such counter and its retrieval leaves the column empty, and so does
     // the import; a plus retrieval stores the same time the view shows.
@@ -562,7 +625,10 @@ bool CDBImportData::storeRows(CImportRowReader& reader, const QList<QStringList>
     };
     QHash<int, SRowValues> held;
     SRowValues row{rowInsert.rowValues(), 0, 0};
-    CRowTimes times(insert.nTimeSpan);
+    CStoredRowFinder storedRows(db, insert);
+    CRowTimes times(insert.nTimeSpan, insert.nStep,
+                    [&storedRows](quint32 nUnit, const qint64* pStamps, quint64 nValues)
+                    { return storedRows.passOf(nUnit, pStamps, nValues); });
     CRowKeyCheck keys;
     // Stores the rows whose time stamps are known now: row nRow, the one just read, and rows held.
     const auto insertStored = [&](int nRow)
