@@ -188,14 +188,23 @@ void CRowTimes::passesInTimeOrder(const SUnit& unit, const QVector<const SHeld*>
             shownTwice.insert(rows[i]->instants[0]);
     const auto next = [this](qint64 nFrom, qint64 nTo)
     { return m_nStep > 0 && qAbs(nTo - nFrom) == m_nStep; };
-    // Advancing by the step, not by at most it: a day entry in the wrong pass is 23 hours from the
-    // day before, less than the step.
-    const auto joins = [&](qint64 nFirst, qint64 nLast)
+    const auto placedIn = [&unit](qint64 nMinute, int nPass)
+    {
+        const auto it = unit.minutes.find(nMinute);
+        return it != unit.minutes.end() && it->second.placed[nPass];
+    };
+    const auto inBoth = [&](qint64 nMinute)
+    { return shownTwice.contains(nMinute) || (placedIn(nMinute, 0) && placedIn(nMinute, 1)); };
+    // Whether a run from the minute nFirst to nLast (first instants) advances by the step, in pass
+    // nPass, to a row outside the hour or to a minute placed in that pass only (a file appended).
+    // By the step, not by at most it: a day entry in the wrong pass is 23 hours from the day
+    // before, less than the step.
+    const auto joins = [&](qint64 nFirst, qint64 nLast, int nPass, qint64 nShift)
     {
         for (const qint64* pOutside : {unit.bOutside ? &unit.nLastOutside : nullptr, pNext})
-            if (pOutside && (next(nFirst, *pOutside) || next(nLast, *pOutside)))
+            if (pOutside && (next(nFirst + nShift, *pOutside) || next(nLast + nShift, *pOutside)))
                 return true;
-        return false;
+        return m_nStep > 0 && (placedIn(nFirst - m_nStep, nPass) || placedIn(nLast + m_nStep, nPass));
     };
     for (int i = 0; i < rows.size();)
     {
@@ -208,19 +217,20 @@ void CRowTimes::passesInTimeOrder(const SUnit& unit, const QVector<const SHeld*>
             (*pPasses)[i++] = qMin(nInGroup, 2);
             continue;
         }
-        // A run of minutes shown once, which a gap ends; it reaches on through minutes shown twice.
+        // A run of minutes shown once, which a gap ends; it reaches on through minutes shown twice
+        // or placed in both passes.
         int nEnd = i + 1;
         while (nEnd < rows.size() && !shownTwice.contains(rows[nEnd]->instants[0]) &&
                next(rows[nEnd - 1]->instants[0], rows[nEnd]->instants[0]))
             ++nEnd;
         qint64 nFirst = qMin(nMinute, rows[nEnd - 1]->instants[0]);
         qint64 nLast = qMax(nMinute, rows[nEnd - 1]->instants[0]);
-        while (m_nStep > 0 && shownTwice.contains(nFirst - m_nStep))
+        while (m_nStep > 0 && inBoth(nFirst - m_nStep))
             nFirst -= m_nStep;
-        while (m_nStep > 0 && shownTwice.contains(nLast + m_nStep))
+        while (m_nStep > 0 && inBoth(nLast + m_nStep))
             nLast += m_nStep;
         const qint64 nShift = rows[i]->instants[1] - nMinute;
-        const int nPass = joins(nFirst + nShift, nLast + nShift) && !joins(nFirst, nLast) ? 1 : 0;
+        const int nPass = joins(nFirst, nLast, 1, nShift) && !joins(nFirst, nLast, 0, 0) ? 1 : 0;
         for (; i < nEnd; ++i)
             (*pPasses)[i] = nPass;
     }
