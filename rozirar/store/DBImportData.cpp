@@ -8,6 +8,7 @@
 #include "RowKeyCheck.h"
 #include "RowTimes.h"
 #include "SecLogDBBase.h"
+#include "SqliteHandle.h"
 #include "StoreMessages.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,7 @@
 #include <QTranslator>
 
 #include <limits>
+#include <memory>
 
 namespace
 {
@@ -88,20 +90,22 @@ QString tooLarge(int nRow)
         .arg(CImportRowReader::LIMITS.nMaxChars);
 }
 
-// The insert of the rows, prepared once and bound row by row: the placeholders in statement
-// order, the values not from the file, and where the time stamp goes.
+// The insert of the rows, prepared once and bound row by row straight through SQLite (a year of
+// minute rows through QSqlQuery's binding takes a third longer): the columns in statement order,
+// the values not from the file, and where the time stamp goes.
 class CRowInsert
 {
 public:
-    CRowInsert(const QSqlDatabase& db, const CDBImportData::SInsert& insert) : m_query(db)
+    CRowInsert(const QSqlDatabase& db, const CDBImportData::SInsert& insert) : m_pDb(sqliteHandle(db))
     {
         QStringList columns;
+        QStringList placeholders;
         m_rowValues.resize(insert.bound.size());
         for (int b = 0; b < insert.bound.size(); ++b)
         {
             const CDBImportData::SBound& bound = insert.bound[b];
             columns.append(column(bound.nDictIndex));
-            m_placeholders.append(QLatin1Char(':') + column(bound.nDictIndex));
+            placeholders.append(QStringLiteral("?"));
             if (bound.nDictIndex == DDI_LogEntryTimeSpan)
                 m_rowValues[b] = insert.nTimeSpan;
             else if (bound.nColumn < 0)
@@ -112,12 +116,20 @@ public:
                 m_nStampField = bound.nColumn;
             }
         }
-        m_strStatement =
+        m_statement =
             QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
-                .arg(insert.strTable, columns.join(QLatin1Char(',')), m_placeholders.join(QLatin1Char(',')));
+                .arg(insert.strTable, columns.join(QLatin1Char(',')), placeholders.join(QLatin1Char(',')))
+                .toUtf8();
     }
 
-    bool prepare() { return m_query.prepare(m_strStatement); }
+    bool prepare()
+    {
+        sqlite3_stmt* pPrepared = nullptr;
+        const bool bOk = m_pDb && sqlite3_prepare_v2(m_pDb, m_statement.constData(), int(m_statement.size()),
+                                                     &pPrepared, nullptr) == SQLITE_OK;
+        m_pStatement.reset(pPrepared);
+        return bOk;
+    }
     // A row's values with those not from the file filled in.
     const QVector<QVariant>& rowValues() const { return m_rowValues; }
     // The time stamp's place among the values and its column in the file.
@@ -126,16 +138,36 @@ public:
     bool exec(QVector<QVariant>& values, qint64 nStamp)
     {
         values[m_nStampIndex] = nStamp;
+        sqlite3_stmt* pStatement = m_pStatement.get();
         for (int b = 0; b < values.size(); ++b)
-            m_query.bindValue(m_placeholders[b], values[b]);
-        return m_query.exec();
+            bind(pStatement, b + 1, values[b]);
+        const int nStep = sqlite3_step(pStatement);
+        sqlite3_reset(pStatement);
+        return nStep == SQLITE_DONE;
     }
-    QString errorText() const { return m_query.lastError().text(); }
+    QString errorText() const { return m_pDb ? QString::fromUtf8(sqlite3_errmsg(m_pDb)) : QString(); }
 
 private:
-    QSqlQuery m_query;
-    QString m_strStatement;
-    QStringList m_placeholders;
+    // As the Qt driver binds them: numbers as numbers, texts as texts, NULL as NULL.
+    static void bind(sqlite3_stmt* pStatement, int nIndex, const QVariant& value)
+    {
+        if (value.isNull())
+            sqlite3_bind_null(pStatement, nIndex);
+        else if (value.type() == QVariant::Double)
+            sqlite3_bind_double(pStatement, nIndex, value.toDouble());
+        else if (value.type() == QVariant::String)
+        {
+            const QString strText = value.toString();
+            sqlite3_bind_text16(pStatement, nIndex, strText.utf16(), strText.size() * int(sizeof(QChar)),
+                                SQLITE_TRANSIENT);
+        }
+        else
+            sqlite3_bind_int64(pStatement, nIndex, value.toLongLong());
+    }
+
+    sqlite3* m_pDb;
+    QByteArray m_statement;
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> m_pStatement{nullptr, sqlite3_finalize};
     QVector<QVariant> m_rowValues;
     int m_nStampIndex = 0;
     int m_nStampField = 0;
