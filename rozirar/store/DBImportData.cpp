@@ -33,6 +33,8 @@ const int PROGRESS_ROWS = 1000;
 // Rows read ahead to find the step between rows of a unit (gaps, rows sharing a minute, merged
 // files repeating rows, units interleaved).
 const int LEAD_ROWS = 1000;
+// A missing last cell (see rowValues).
+const QString EMPTY_CELL;
 // The longest step between minute rows taken for minute rows where the columns fit both tables.
 const qint64 MINUTE_STEP = 600;
 
@@ -230,6 +232,26 @@ private:
     bool m_bPrepared = false;
 };
 
+// A whole number written plainly ("-?[0-9]+", at most 18 digits), read without the conversion
+// through the C locale, which costs more than storing the cell.
+bool plainInteger(const QString& strText, qint64* pValue)
+{
+    const int nFirst = strText.startsWith(QLatin1Char('-')) ? 1 : 0;
+    const int nDigits = strText.size() - nFirst;
+    if (nDigits < 1 || nDigits > 18)
+        return false;
+    qint64 nValue = 0;
+    for (int i = nFirst; i < strText.size(); ++i)
+    {
+        const ushort nChar = strText[i].unicode();
+        if (nChar < '0' || nChar > '9')
+            return false;
+        nValue = nValue * 10 + (nChar - '0');
+    }
+    *pValue = nFirst > 0 ? -nValue : nValue;
+    return true;
+}
+
 // A number written with a fraction of zeros ("4731.0") without it; any other text as it is.
 QString wholeNumberOf(const QString& strText)
 {
@@ -298,7 +320,10 @@ QVariant CDBImportData::cellValue(int nDictIndex, const QString& strCell, bool b
         *pOk = bNumber && nValue >= 0 && nValue < CDBBase::SERIAL_NUMBER_WRAP;
         return nValue;
     }
-    const qint64 nValue = strCell.toLongLong(&bNumber);
+    qint64 nValue = 0;
+    if (plainInteger(strCell, &nValue))
+        return nValue;
+    nValue = strCell.toLongLong(&bNumber);
     if (bNumber)
         return nValue;
     const double dValue = strCell.toDouble(&bNumber);
@@ -470,7 +495,7 @@ bool CDBImportData::rowValues(const QStringList& headers, const QStringList& fie
         const int c = bound[b].nColumn;
         if (c < 0 || k == DDI_LogTimestamp)
             continue;
-        const QString strCell = fields.value(c);
+        const QString& strCell = c < fields.size() ? fields[c] : EMPTY_CELL;
         if (k == DDI_SerialNumber && strCell.isEmpty())
             return noValue(c);
         bool bOk = false;
