@@ -3,7 +3,7 @@
 // files are byte-identical and the row counts equal, with the time each step took; exits non-zero
 // when a tab does not come back unchanged. For the minute values of both unit types, the import
 // of the program's own export is measured beside the sqlite3 shell's .import of the same file
-// (best of three runs each).
+// (best of three runs each, taking turns).
 #include "BenchEnvironment.h"
 #include "DBImportData.h"
 #include "FanValues.h"
@@ -12,15 +12,16 @@
 #include "MinuteLogDB.h"
 #include "SecLogDB.h"
 #include "SecLogDB70.h"
+#include "VokDelimTextModel.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QTextStream>
 #include <cstdio>
 #include <ctime>
 
@@ -160,35 +161,28 @@ bool importFile(const QString& path)
 }
 
 // The sqlite3 shell's .import of the file into a table of as many columns, keyed like ours by
-// time and serial number, in a database of its own: the best of three runs in milliseconds.
-double shellImport(const QString& path, int nColumns, const QString& folder)
+// time and serial number, in a database of its own: its script.
+QString shellImportScript(const QString& path)
 {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    QTextStream stream(&file);
+    stream.setCodec("ISO 8859-1");
+    QStringList headers;
+    CVokDelimTextModel().readRecord(stream, ';', '"', headers);
     QStringList columns;
-    for (int c = 0; c < nColumns; ++c)
+    int nSerialNr = 0;
+    for (int c = 0; c < headers.size(); ++c)
+    {
         columns << QString("c%1").arg(c);
-    const QString shellDb = folder + "/shell.sql";
-    QProcess shell;
-    const double dShell = best(
-        [&]
-        {
-            shell.write(
-                QString("CREATE TABLE rows (%1, PRIMARY KEY(c0, c1));\n"
-                        ".mode csv\n.separator ;\n.import --skip 1 %2 rows\nSELECT count(*) FROM rows;\n")
-                    .arg(columns.join(','), path)
-                    .toLocal8Bit());
-            shell.closeWriteChannel();
-            shell.waitForFinished(-1);
-        },
-        [&]
-        {
-            QFile::remove(shellDb);
-            shell.start("sqlite3", {shellDb});
-            if (!shell.waitForStarted())
-                qFatal("the sqlite3 shell is missing (Debian package sqlite3)");
-        });
-    std::printf("  sqlite3 shell .import of the same file: %s rows\n",
-                shell.readAllStandardOutput().trimmed().constData());
-    return dShell;
+        if (headers[c].section('\n', 0, 0) == "SNR")
+            nSerialNr = c;
+    }
+    return QString("CREATE TABLE rows (%1, PRIMARY KEY(c0, c%2));\n"
+                   ".mode csv\n.separator ;\n.import --skip 1 %3 rows\nSELECT count(*) FROM rows;\n")
+        .arg(columns.join(','))
+        .arg(nSerialNr)
+        .arg(path);
 }
 
 double msSince(QElapsedTimer& timer)
@@ -241,12 +235,23 @@ int main(int argc, char** argv)
                         nImported, dExport, dImport, bEqual ? "byte-identical" : "DIFFERS");
             if (nSpan < 0)
             {
-                const auto empty = [&] { run("DELETE FROM " + table); };
-                const double dOurs = best([&] { importFile(first); }, empty);
-                const double dShell = shellImport(first, nColumns, folder.path());
-                std::printf("  import of the export (%d columns): %.0f ms; sqlite3 shell .import: %.0f ms; "
-                            "ratio %.2f (target >= 0.6)\n",
-                            nColumns, dOurs, dShell, dShell / dOurs);
+                // Taking turns, so that both sides meet the same load of a busy machine.
+                const QString script = shellImportScript(first);
+                double dOurs = 1e300;
+                double dShell = 1e300;
+                QByteArray shellRows;
+                for (int r = 0; r < 3; ++r)
+                {
+                    run("DELETE FROM " + table);
+                    timer.restart();
+                    importFile(first);
+                    dOurs = std::min(dOurs, msSince(timer));
+                    dShell = std::min(dShell, shellRun(folder.filePath("shell.sql"), script, &shellRows));
+                }
+                std::printf(
+                    "  import of the export (%d columns), best of three: %.0f ms; sqlite3 shell .import of "
+                    "the same file (%s rows): %.0f ms; ratio %.2f (target >= 0.6)\n",
+                    nColumns, dOurs, shellRows.constData(), dShell, dShell / dOurs);
             }
         }
     return bAllEqual ? 0 : 1;
