@@ -19,9 +19,10 @@
 // appended to each other), a time going back against that way starts the other pass; where they
 // never go back (sorted by time), the first of two different rows of a minute is its first pass,
 // and a run of minutes shown once goes to the pass in which it advances by the file's own step to
-// a row outside the hour (through minutes shown twice next to it); where neither pass or both do,
-// the first pass. A gap splits a run. A row whose cells equal a row placed at the same minute is
-// its copy, and so is one the database holds at either instant of its minute.
+// a row outside the hour or to a minute placed in that pass only (through minutes shown twice next
+// to it); where neither pass or both do, the first pass. A gap splits a run. A row whose cells
+// equal a row placed at the same minute is its copy, and so is one the database holds at either
+// instant of its minute.
 class CRowTimes
 {
 public:
