@@ -318,6 +318,7 @@ private slots:
     void repeatedHourSlicesAndMerges();
     void repeatedHourJoinedByTheStep_data();
     void repeatedHourJoinedByTheStep();
+    void otherCellsAtTheOtherInstantAreAnotherRow();
 
 private:
     void keepOneRow();
@@ -1984,6 +1985,32 @@ void TestDBImport::repeatedHourJoinedByTheStep()
     QStringList stored;
     for (const QVariantMap& row : rows(QString("SELECT * FROM %1 ORDER BY LogTimestamp").arg(table)))
         stored << QString("%1=%2").arg(row["LogTimestamp"].toLongLong()).arg(row[value].toInt());
+    QCOMPARE(stored, expected);
+}
+
+void TestDBImport::otherCellsAtTheOtherInstantAreAnotherRow()
+{
+    // The database holds rows of the second pass that differ from the file's: the file's rows,
+    // wholly inside the hour, are rows of their own, in the first pass.
+    const CZoneForTest berlin("Europe/Berlin");
+    QStringList lines;
+    QStringList expected;
+    for (int i = 0; i < 3; ++i)
+    {
+        const qint64 second = BERLIN_2025_CHANGE + 600 + 60 * i;
+        exec(QString("INSERT INTO ValueLogs (LogTimestamp, SNR, HOU) VALUES (%1, 1, %2)")
+                 .arg(second)
+                 .arg(100 + i));
+        lines << QString("%1;1;%2").arg(stamp(second)).arg(i);
+        expected << QString("%1=%2").arg(second - 3600).arg(i);
+    }
+    for (int i = 0; i < 3; ++i)
+        expected << QString("%1=%2").arg(BERLIN_2025_CHANGE + 600 + 60 * i).arg(100 + i);
+    CBoxAnswerer boxes;
+    QVERIFY2(importCsv("TIM;SNR;HOU\n" + lines.join('\n') + '\n'), qPrintable(boxes.seen.value(0).text));
+    QStringList stored;
+    for (const QVariantMap& row : rows("SELECT LogTimestamp, HOU FROM ValueLogs ORDER BY LogTimestamp"))
+        stored << QString("%1=%2").arg(row["LogTimestamp"].toLongLong()).arg(row["HOU"].toInt());
     QCOMPARE(stored, expected);
 }
 
