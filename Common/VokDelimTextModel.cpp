@@ -221,6 +221,21 @@ bool CVokDelimTextModel::readChar(QTextStream& stream, QChar& ch)
     return true;
 }
 
+void CVokDelimTextModel::takePlainRun(QString& field, QChar delimiter, QChar quote, qint64& chars,
+                                      qint64 nMaxChars)
+{
+    // At once rather than a character at a time: a year of log rows is mostly such runs.
+    const QChar* pText = m_Buffer.constData();
+    const int nEnd = int(qMin<qint64>(m_Buffer.size(), m_nBufferPos + (nMaxChars - chars)));
+    int nPos = m_nBufferPos;
+    while (nPos < nEnd && pText[nPos] != delimiter && pText[nPos] != quote && pText[nPos] != CR &&
+           pText[nPos] != LF)
+        ++nPos;
+    field.append(pText + m_nBufferPos, nPos - m_nBufferPos);
+    chars += nPos - m_nBufferPos;
+    m_nBufferPos = nPos;
+}
+
 void CVokDelimTextModel::skipLineFeed(QTextStream& stream)
 {
     QChar ch;
@@ -286,7 +301,10 @@ CVokDelimTextModel::ERecordRead CVokDelimTextModel::readRecord(QTextStream& stre
                 emitField();
             else
             {
-                field.append(ch);
+                // Read again as the start of the run, so the field is made in one piece.
+                --m_nBufferPos;
+                --chars;
+                takePlainRun(field, delimiter, quote, chars, limits.nMaxChars);
                 state = UNQUOTED_FIELD;
             }
             break;
@@ -311,11 +329,15 @@ CVokDelimTextModel::ERecordRead CVokDelimTextModel::readRecord(QTextStream& stre
                 emitField();
                 state = START_OF_FIELD;
             }
+            else if (state == UNQUOTED_FIELD)
+            {
+                field.append(ch);
+                takePlainRun(field, delimiter, quote, chars, limits.nMaxChars);
+            }
             else
             {
                 field.append(ch);
-                if (state == QUOTE_SEEN)
-                    state = QUOTED_FIELD;
+                state = QUOTED_FIELD;
             }
             break;
 

@@ -71,6 +71,10 @@ private:
                      bool atFileStart);
     bool readChar(QTextStream& stream, QChar& ch);
     void skipLineFeed(QTextStream& stream);
+    // Appends to field the characters from the next one on that an unquoted field takes as they
+    // are, up to the next delimiter, quote or line end of the text read ahead, and at most
+    // nMaxChars less those counted in chars; counts them in chars.
+    void takePlainRun(QString& field, QChar delimiter, QChar quote, qint64& chars, qint64 nMaxChars);
 
     QStringList m_lstHeader;
     QList<QStringList> m_lstRows;

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtGlobal>
 #include <algorithm>
@@ -37,4 +39,23 @@ double best(
         dBest = std::min(dBest, timer.nsecsElapsed() / 1e6);
     }
     return dBest;
+}
+
+// One run of the sqlite3 shell: the script on a new database file at shellDb, in milliseconds from
+// the moment the shell has started; *pOutput is what it printed.
+inline double shellRun(const QString& shellDb, const QString& script, QByteArray* pOutput)
+{
+    QFile::remove(shellDb);
+    QProcess shell;
+    shell.start("sqlite3", {shellDb});
+    if (!shell.waitForStarted())
+        qFatal("the sqlite3 shell is missing (Debian package sqlite3)");
+    QElapsedTimer timer;
+    timer.start();
+    shell.write(script.toLocal8Bit());
+    shell.closeWriteChannel();
+    shell.waitForFinished(-1);
+    const double dMs = timer.nsecsElapsed() / 1e6;
+    *pOutput = shell.readAllStandardOutput().trimmed();
+    return dMs;
 }

@@ -1,7 +1,9 @@
 // A year of each unit type's logs in Berlin time, the night the clocks go back included: every tab
 // is exported, imported into an empty table and exported again. Prints for each tab whether the two
 // files are byte-identical and the row counts equal, with the time each step took; exits non-zero
-// when a tab does not come back unchanged.
+// when a tab does not come back unchanged. For the minute values of both unit types, the import
+// of the program's own export is measured beside the sqlite3 shell's .import of the same file
+// (best of three runs each, taking turns).
 #include "BenchEnvironment.h"
 #include "DBImportData.h"
 #include "FanValues.h"
@@ -10,6 +12,7 @@
 #include "MinuteLogDB.h"
 #include "SecLogDB.h"
 #include "SecLogDB70.h"
+#include "VokDelimTextModel.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,6 +21,7 @@
 #include <QSaveFile>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QTextStream>
 #include <cstdio>
 #include <ctime>
 
@@ -119,7 +123,8 @@ void fill(const STab& tab)
         qFatal("span entries not stored");
 }
 
-void exportTab(const STab& tab, const QString& path)
+// The number of columns written.
+int exportTab(const STab& tab, const QString& path)
 {
     QSqlQueryModel view;
     if (tab.span < 0 && tab.plus)
@@ -131,11 +136,13 @@ void exportTab(const STab& tab, const QString& path)
     else
         CSecLogDB(CONNECTION).setupQueryModelForTimeSpan(view, tab.span, SERIAL_NR);
     const CLogExport logExport(view);
+    const int nColumns = view.columnCount();
     view.clear();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !logExport.write(&file, [](int) { return true; }) ||
         !file.commit())
         qFatal("export to %s failed", qPrintable(path));
+    return nColumns;
 }
 
 QByteArray contents(const QString& path)
@@ -143,6 +150,39 @@ QByteArray contents(const QString& path)
     QFile file(path);
     file.open(QIODevice::ReadOnly);
     return file.readAll();
+}
+
+bool importFile(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    CDBImportData import;
+    return import.importData(&file, nullptr);
+}
+
+// The sqlite3 shell's .import of the file into a table of as many columns, keyed like ours by
+// time and serial number, in a database of its own: its script.
+QString shellImportScript(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    QTextStream stream(&file);
+    stream.setCodec("ISO 8859-1");
+    QStringList headers;
+    CVokDelimTextModel().readRecord(stream, ';', '"', headers);
+    QStringList columns;
+    int nSerialNr = 0;
+    for (int c = 0; c < headers.size(); ++c)
+    {
+        columns << QString("c%1").arg(c);
+        if (headers[c].section('\n', 0, 0) == "SNR")
+            nSerialNr = c;
+    }
+    return QString("CREATE TABLE rows (%1, PRIMARY KEY(c0, c%2));\n"
+                   ".mode csv\n.separator ;\n.import --skip 1 %3 rows\nSELECT count(*) FROM rows;\n")
+        .arg(columns.join(','))
+        .arg(nSerialNr)
+        .arg(path);
 }
 
 double msSince(QElapsedTimer& timer)
@@ -177,17 +217,12 @@ int main(int argc, char** argv)
             const int nStored = rowCount(table);
             QElapsedTimer timer;
             timer.start();
-            exportTab(tab, first);
+            const int nColumns = exportTab(tab, first);
             const double dExport = msSince(timer);
             run("DELETE FROM " + table);
             msSince(timer);
-            {
-                QFile file(first);
-                file.open(QIODevice::ReadOnly);
-                CDBImportData import;
-                if (!import.importData(&file, nullptr))
-                    qFatal("import of %s failed", qPrintable(table));
-            }
+            if (!importFile(first))
+                qFatal("import of %s failed", qPrintable(table));
             const double dImport = msSince(timer);
             const int nImported = rowCount(table);
             exportTab(tab, second);
@@ -198,6 +233,26 @@ int main(int argc, char** argv)
                         qPrintable(table),
                         nSpan < 0 ? "minute values" : qPrintable(QString("span %1").arg(nSpan)), nStored,
                         nImported, dExport, dImport, bEqual ? "byte-identical" : "DIFFERS");
+            if (nSpan < 0)
+            {
+                // Taking turns, so that both sides meet the same load of a busy machine.
+                const QString script = shellImportScript(first);
+                double dOurs = 1e300;
+                double dShell = 1e300;
+                QByteArray shellRows;
+                for (int r = 0; r < 3; ++r)
+                {
+                    run("DELETE FROM " + table);
+                    timer.restart();
+                    importFile(first);
+                    dOurs = std::min(dOurs, msSince(timer));
+                    dShell = std::min(dShell, shellRun(folder.filePath("shell.sql"), script, &shellRows));
+                }
+                std::printf(
+                    "  import of the export (%d columns), best of three: %.0f ms; sqlite3 shell .import of "
+                    "the same file (%s rows): %.0f ms; ratio %.2f (target >= 0.6)\n",
+                    nColumns, dOurs, shellRows.constData(), dShell, dShell / dOurs);
+            }
         }
     return bAllEqual ? 0 : 1;
 }

@@ -317,29 +317,18 @@ void csvImport(const QString& folder)
 
     // Baseline: the sqlite3 shell's .import of the same file into a new table of the same columns.
     // Each side its best of three runs, so the ratio does not follow the noise of a busy machine.
-    const QString shellDb = folder + "/shell.sql";
-    QProcess shell;
-    const double dShell = best(
-        [&]
-        {
-            shell.write(
-                QString("CREATE TABLE ValueLogs (LogTimestamp int, SNR int, OM text, AFL int, TET real, "
-                        "HOU int, TSU real, PRS int, OPH int, RSSI int, PRIMARY KEY(LogTimestamp, SNR));\n"
-                        ".mode csv\n.separator ;\n.import --skip 1 %1 ValueLogs\n"
-                        "SELECT count(*) FROM ValueLogs;\n")
-                    .arg(path)
-                    .toLocal8Bit());
-            shell.closeWriteChannel();
-            shell.waitForFinished(-1);
-        },
-        [&]
-        {
-            QFile::remove(shellDb);
-            shell.start("sqlite3", {shellDb});
-            if (!shell.waitForStarted())
-                qFatal("the sqlite3 shell is missing (Debian package sqlite3)");
-        });
-    const QByteArray shellRows = shell.readAllStandardOutput().trimmed();
+    QByteArray shellRows;
+    double dShell = 1e300;
+    for (int r = 0; r < 3; ++r)
+        dShell =
+            std::min(dShell, shellRun(folder + "/shell.sql",
+                                      QString("CREATE TABLE ValueLogs (LogTimestamp int, SNR int, OM text, "
+                                              "AFL int, TET real, HOU int, TSU real, PRS int, OPH int, RSSI "
+                                              "int, PRIMARY KEY(LogTimestamp, SNR));\n"
+                                              ".mode csv\n.separator ;\n.import --skip 1 %1 ValueLogs\n"
+                                              "SELECT count(*) FROM ValueLogs;\n")
+                                          .arg(path),
+                                      &shellRows));
 
     resetPeakMemory();
     const double dBefore = peakMemoryMiB();

@@ -8,6 +8,7 @@
 #include "RowKeyCheck.h"
 #include "RowTimes.h"
 #include "SecLogDBBase.h"
+#include "SqliteHandle.h"
 #include "StoreMessages.h"
 
 #include <QCoreApplication>
@@ -16,9 +17,11 @@
 #include <QIODevice>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTranslator>
 
 #include <limits>
+#include <memory>
 
 namespace
 {
@@ -30,6 +33,8 @@ const int PROGRESS_ROWS = 1000;
 // Rows read ahead to find the step between rows of a unit (gaps, rows sharing a minute, merged
 // files repeating rows, units interleaved).
 const int LEAD_ROWS = 1000;
+// A missing last cell (see rowValues).
+const QString EMPTY_CELL;
 // The longest step between minute rows taken for minute rows where the columns fit both tables.
 const qint64 MINUTE_STEP = 600;
 
@@ -87,20 +92,22 @@ QString tooLarge(int nRow)
         .arg(CImportRowReader::LIMITS.nMaxChars);
 }
 
-// The insert of the rows, prepared once and bound row by row: the placeholders in statement
-// order, the values not from the file, and where the time stamp goes.
+// The insert of the rows, prepared once and bound row by row straight through SQLite (a year of
+// minute rows through QSqlQuery's binding takes a third longer): the columns in statement order,
+// the values not from the file, and where the time stamp goes.
 class CRowInsert
 {
 public:
-    CRowInsert(const QSqlDatabase& db, const CDBImportData::SInsert& insert) : m_query(db)
+    CRowInsert(const QSqlDatabase& db, const CDBImportData::SInsert& insert) : m_pDb(sqliteHandle(db))
     {
         QStringList columns;
+        QStringList placeholders;
         m_rowValues.resize(insert.bound.size());
         for (int b = 0; b < insert.bound.size(); ++b)
         {
             const CDBImportData::SBound& bound = insert.bound[b];
             columns.append(column(bound.nDictIndex));
-            m_placeholders.append(QLatin1Char(':') + column(bound.nDictIndex));
+            placeholders.append(QStringLiteral("?"));
             if (bound.nDictIndex == DDI_LogEntryTimeSpan)
                 m_rowValues[b] = insert.nTimeSpan;
             else if (bound.nColumn < 0)
@@ -111,12 +118,20 @@ public:
                 m_nStampField = bound.nColumn;
             }
         }
-        m_strStatement =
+        m_statement =
             QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
-                .arg(insert.strTable, columns.join(QLatin1Char(',')), m_placeholders.join(QLatin1Char(',')));
+                .arg(insert.strTable, columns.join(QLatin1Char(',')), placeholders.join(QLatin1Char(',')))
+                .toUtf8();
     }
 
-    bool prepare() { return m_query.prepare(m_strStatement); }
+    bool prepare()
+    {
+        sqlite3_stmt* pPrepared = nullptr;
+        const bool bOk = m_pDb && sqlite3_prepare_v2(m_pDb, m_statement.constData(), int(m_statement.size()),
+                                                     &pPrepared, nullptr) == SQLITE_OK;
+        m_pStatement.reset(pPrepared);
+        return bOk;
+    }
     // A row's values with those not from the file filled in.
     const QVector<QVariant>& rowValues() const { return m_rowValues; }
     // The time stamp's place among the values and its column in the file.
@@ -125,20 +140,117 @@ public:
     bool exec(QVector<QVariant>& values, qint64 nStamp)
     {
         values[m_nStampIndex] = nStamp;
+        sqlite3_stmt* pStatement = m_pStatement.get();
         for (int b = 0; b < values.size(); ++b)
-            m_query.bindValue(m_placeholders[b], values[b]);
-        return m_query.exec();
+            bind(pStatement, b + 1, values[b]);
+        const int nStep = sqlite3_step(pStatement);
+        sqlite3_reset(pStatement);
+        return nStep == SQLITE_DONE;
     }
-    QString errorText() const { return m_query.lastError().text(); }
+    QString errorText() const { return m_pDb ? QString::fromUtf8(sqlite3_errmsg(m_pDb)) : QString(); }
 
 private:
-    QSqlQuery m_query;
-    QString m_strStatement;
-    QStringList m_placeholders;
+    // As the Qt driver binds them: numbers as numbers, texts as texts, NULL as NULL.
+    static void bind(sqlite3_stmt* pStatement, int nIndex, const QVariant& value)
+    {
+        if (value.isNull())
+            sqlite3_bind_null(pStatement, nIndex);
+        else if (value.type() == QVariant::Double)
+            sqlite3_bind_double(pStatement, nIndex, value.toDouble());
+        else if (value.type() == QVariant::String)
+        {
+            const QString strText = value.toString();
+            sqlite3_bind_text16(pStatement, nIndex, strText.utf16(), strText.size() * int(sizeof(QChar)),
+                                SQLITE_TRANSIENT);
+        }
+        else
+            sqlite3_bind_int64(pStatement, nIndex, value.toLongLong());
+    }
+
+    sqlite3* m_pDb;
+    QByteArray m_statement;
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> m_pStatement{nullptr, sqlite3_finalize};
     QVector<QVariant> m_rowValues;
     int m_nStampIndex = 0;
     int m_nStampField = 0;
 };
+
+// Which pass of a repeated minute already holds a row of the unit with the same cells as a row of
+// the file: the columns the insert writes, read back and compared as stored.
+class CStoredRowFinder
+{
+public:
+    CStoredRowFinder(const QSqlDatabase& db, const CDBImportData::SInsert& insert) : m_query(db)
+    {
+        QStringList columns;
+        for (int b = 0; b < insert.bound.size(); ++b)
+        {
+            columns.append(column(insert.bound[b].nDictIndex));
+            if (insert.bound[b].nDictIndex == DDI_LogTimestamp)
+                m_nStampIndex = b;
+        }
+        QString strStatement = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 IN (?, ?)")
+                                   .arg(columns.join(QLatin1Char(',')), insert.strTable,
+                                        column(DDI_SerialNumber), column(DDI_LogTimestamp));
+        if (insert.nTimeSpan >= 0)
+        {
+            strStatement += QStringLiteral(" AND %1 = ?").arg(column(DDI_LogEntryTimeSpan));
+            m_timeSpan = insert.nTimeSpan;
+        }
+        m_bPrepared = m_query.prepare(strStatement);
+    }
+
+    int passOf(quint32 nUnit, const qint64* pStamps, quint64 nValues)
+    {
+        m_query.bindValue(0, qint64(nUnit));
+        m_query.bindValue(1, pStamps[0]);
+        m_query.bindValue(2, pStamps[1]);
+        if (m_timeSpan.isValid())
+            m_query.bindValue(3, m_timeSpan);
+        if (!m_bPrepared || !m_query.exec())
+            return -1;
+        QVector<QVariant> values;
+        int nPass = -1;
+        while (nPass < 0 && m_query.next())
+        {
+            const qint64 nStamp = m_query.value(m_nStampIndex).toLongLong();
+            values.resize(m_query.record().count());
+            for (int c = 0; c < values.size(); ++c)
+                values[c] = m_query.value(c);
+            values[m_nStampIndex] = QVariant();
+            if (CRowKeyCheck::valuesOf(values) == nValues)
+                nPass = nStamp == pStamps[0] ? 0 : 1;
+        }
+        m_query.finish();
+        return nPass;
+    }
+
+private:
+    QSqlQuery m_query;
+    int m_nStampIndex = 0;
+    QVariant m_timeSpan;
+    bool m_bPrepared = false;
+};
+
+// A whole number written plainly ("-?[0-9]+", at most 18 digits), read without the conversion
+// through the C locale, which costs more than storing the cell.
+bool plainInteger(const QString& strText, qint64* pValue)
+{
+    const int nFirst = strText.startsWith(QLatin1Char('-')) ? 1 : 0;
+    const int nDigits = strText.size() - nFirst;
+    if (nDigits < 1 || nDigits > 18)
+        return false;
+    qint64 nValue = 0;
+    for (int i = nFirst; i < strText.size(); ++i)
+    {
+        const ushort nChar = strText[i].unicode();
+        if (nChar < '0' || nChar > '9')
+            return false;
+        nValue = nValue * 10 + (nChar - '0');
+    }
+    *pValue = nFirst > 0 ? -nValue : nValue;
+    return true;
+}
 
 // A number written with a fraction of zeros ("4731.0") without it; any other text as it is.
 QString wholeNumberOf(const QString& strText)
@@ -208,7 +320,10 @@ QVariant CDBImportData::cellValue(int nDictIndex, const QString& strCell, bool b
         *pOk = bNumber && nValue >= 0 && nValue < CDBBase::SERIAL_NUMBER_WRAP;
         return nValue;
     }
-    const qint64 nValue = strCell.toLongLong(&bNumber);
+    qint64 nValue = 0;
+    if (plainInteger(strCell, &nValue))
+        return nValue;
+    nValue = strCell.toLongLong(&bNumber);
     if (bNumber)
         return nValue;
     const double dValue = strCell.toDouble(&bNumber);
@@ -380,7 +495,7 @@ bool CDBImportData::rowValues(const QStringList& headers, const QStringList& fie
         const int c = bound[b].nColumn;
         if (c < 0 || k == DDI_LogTimestamp)
             continue;
-        const QString strCell = fields.value(c);
+        const QString& strCell = c < fields.size() ? fields[c] : EMPTY_CELL;
         if (k == DDI_SerialNumber && strCell.isEmpty())
             return noValue(c);
         bool bOk = false;
@@ -500,6 +615,11 @@ bool CDBImportData::planInsert(const QList<QStringList>& leadRows, QMap<int, int
         return false;
     }
     const bool bSecLogs = pInsert->nTimeSpan >= 0;
+    // Entries follow each other by their span's length; the smallest step of day or month entries
+    // around a clock change may be an hour short of it.
+    pInsert->nStep = bSecLogs     ? CSecLogDBBase::getTimeSpanSecs(pInsert->nTimeSpan)
+                     : bStepKnown ? nTimeStep
+                                  : 0;
     // The second-log views compute the fifth level's time from the span and the other levels. A
     // tolVane 100 entry has no such counter and its retrieval leaves the column empty, and so does
     // the import; a plus retrieval stores the same time the view shows.
@@ -562,7 +682,10 @@ bool CDBImportData::storeRows(CImportRowReader& reader, const QList<QStringList>
     };
     QHash<int, SRowValues> held;
     SRowValues row{rowInsert.rowValues(), 0, 0};
-    CRowTimes times(insert.nTimeSpan);
+    CStoredRowFinder storedRows(db, insert);
+    CRowTimes times(insert.nTimeSpan, insert.nStep,
+                    [&storedRows](quint32 nUnit, const qint64* pStamps, quint64 nValues)
+                    { return storedRows.passOf(nUnit, pStamps, nValues); });
     CRowKeyCheck keys;
     // Stores the rows whose time stamps are known now: row nRow, the one just read, and rows held.
     const auto insertStored = [&](int nRow)

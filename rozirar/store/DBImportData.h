@@ -81,6 +81,9 @@ public:
         int nTimeSpan = -1;
         QVector<SBound> bound;
         qint64 nSerialNr = -1; // asked for when the file has no serial-number column
+        // The file's own step between rows of a unit: the span's length for second-log entries, the
+        // smallest step for minute rows (smallestTimeStep); 0 when unknown.
+        qint64 nStep = 0;
     };
     // The placeholders of the insert: the mapped columns by dictionary index, then the span of
     // second-log rows and the serial number where the file has none.

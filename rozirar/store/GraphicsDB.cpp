@@ -3,6 +3,7 @@
 #include "DataDict.h"
 #include "SecLogDBBase.h"
 #include "SqliteError.h"
+#include "SqliteHandle.h"
 
 #include <QDebug>
 #include <QSqlDriver>
@@ -13,14 +14,6 @@
 
 namespace
 {
-sqlite3* sqliteHandle(const QSqlDatabase& db)
-{
-    const QVariant handle = db.isOpen() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
-
 // The value as a number, as QVariant::toDouble would give it.
 double numberOf(sqlite3_stmt* pStatement, int nColumn)
 {

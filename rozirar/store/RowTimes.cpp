@@ -16,13 +16,17 @@ const int MAX_HELD = 1 << 16;
 const qint64 SECS_PER_DAY = 86400;
 } // namespace
 
-CRowTimes::CRowTimes(int nTimeSpan) : m_nTimeSpan(nTimeSpan) {}
+CRowTimes::CRowTimes(int nTimeSpan, qint64 nStep, StoredPass storedPass)
+    : m_nTimeSpan(nTimeSpan), m_nStep(nStep), m_storedPass(std::move(storedPass))
+{
+}
 
 CRowTimes::SUnit& CRowTimes::unitOf(quint32 nUnit)
 {
     if (!m_pLastUnit || nUnit != m_nLastUnit)
     {
         m_pLastUnit = &m_units[nUnit]; // a map node does not move when others are added
+        m_pLastUnit->nUnit = nUnit;
         m_nLastUnit = nUnit;
     }
     return *m_pLastUnit;
@@ -70,7 +74,7 @@ CRowTimes::EResult CRowTimes::addRow(int nRow, const QString& strText, quint32 n
         const EResult placed =
             m_nHeld >= MAX_HELD ? finish()
             : !unit.held.isEmpty() && qAbs(row.instants[0] - unit.held[0].instants[0]) > SECS_PER_DAY
-                ? placeHeld(unit, 0)
+                ? placeHeld(unit, nullptr)
                 : RT_OK;
         if (placed != RT_OK)
             return placed;
@@ -84,14 +88,13 @@ CRowTimes::EResult CRowTimes::addRow(int nRow, const QString& strText, quint32 n
     }
     if (!unit.held.isEmpty())
     {
-        const EResult placed = placeHeld(unit, nStamp < unit.held[0].instants[0] ? -1 : 1);
+        const EResult placed = placeHeld(unit, &nStamp);
         if (placed != RT_OK)
             return placed;
     }
     unit.bOutside = true;
     unit.nLastOutside = nStamp;
-    if (m_nTimeSpan >= 0)
-        nStamp = CSecLogDBBase::entryStampInMinute(nStamp, m_nTimeSpan);
+    nStamp = stampOf(nStamp);
     unit.strPrevious = strText;
     unit.nPreviousValues = nValues;
     unit.nPreviousStamp = nStamp;
@@ -109,14 +112,19 @@ CRowTimes::EResult CRowTimes::finish()
               [](const SUnit* a, const SUnit* b) { return a->held[0].nRow < b->held[0].nRow; });
     for (SUnit* pUnit : holding)
     {
-        const EResult result = placeHeld(*pUnit, 0);
+        const EResult result = placeHeld(*pUnit, nullptr);
         if (result != RT_OK)
             return result;
     }
     return RT_OK;
 }
 
-CRowTimes::EResult CRowTimes::placeHeld(SUnit& unit, int nNextSide)
+qint64 CRowTimes::stampOf(qint64 nMinute) const
+{
+    return m_nTimeSpan >= 0 ? CSecLogDBBase::entryStampInMinute(nMinute, m_nTimeSpan) : nMinute;
+}
+
+CRowTimes::EResult CRowTimes::placeHeld(SUnit& unit, const qint64* pNext)
 {
     const QVector<SHeld> held = std::move(unit.held);
     unit.held.clear();
@@ -146,6 +154,7 @@ CRowTimes::EResult CRowTimes::placeHeld(SUnit& unit, int nNextSide)
         nSteps += rows[i]->instants[0] > rows[i - 1]->instants[0]   ? 1
                   : rows[i]->instants[0] < rows[i - 1]->instants[0] ? -1
                                                                     : 0;
+    const int nNextSide = !pNext ? 0 : *pNext < held[0].instants[0] ? -1 : 1;
     int nDirection = nSteps > 0 ? 1 : nSteps < 0 ? -1 : -unit.nHeldFrom;
     if (nDirection == 0)
         nDirection = nNextSide != 0 ? nNextSide : 1;
@@ -154,34 +163,93 @@ CRowTimes::EResult CRowTimes::placeHeld(SUnit& unit, int nNextSide)
         if ((rows[i]->instants[0] - rows[i - 1]->instants[0]) * nDirection < 0)
             nTurn = i;
 
-    const bool bBefore = unit.nHeldFrom < 0 || nNextSide < 0;
-    const bool bAfter = unit.nHeldFrom > 0 || nNextSide > 0;
-    const int nSinglePass = bAfter && !bBefore ? 1 : 0;
+    QVector<int> passes(rows.size(), 0);
+    if (nTurn >= 0)
+        for (int i = 0; i < rows.size(); ++i)
+            passes[i] = (i < nTurn) == (nDirection > 0) ? 0 : 1;
+    else
+        passesInTimeOrder(unit, rows, pNext, &passes);
     for (int i = 0; i < rows.size(); ++i)
     {
-        int nPass = 0;
-        if (nTurn >= 0)
-            nPass = (i < nTurn) == (nDirection > 0) ? 0 : 1;
-        else
-        {
-            // Sorted by time: the rows of a minute side by side.
-            int nInGroup = 0;
-            while (nInGroup < i && rows[i - nInGroup - 1]->instants[0] == rows[i]->instants[0])
-                ++nInGroup;
-            const bool bAlone =
-                nInGroup == 0 && (i + 1 == rows.size() || rows[i + 1]->instants[0] != rows[i]->instants[0]);
-            nPass = bAlone ? nSinglePass : qMin(nInGroup, 2);
-        }
-        const EResult result = place(unit, *rows[i], nPass);
+        const EResult result = place(unit, *rows[i], passes[i]);
         if (result != RT_OK)
             return result;
     }
     return RT_OK;
 }
 
+void CRowTimes::passesInTimeOrder(const SUnit& unit, const QVector<const SHeld*>& rows, const qint64* pNext,
+                                  QVector<int>* pPasses) const
+{
+    // The rows of a minute side by side: the first is its first pass, the next its second.
+    QSet<qint64> shownTwice;
+    for (int i = 1; i < rows.size(); ++i)
+        if (rows[i]->instants[0] == rows[i - 1]->instants[0])
+            shownTwice.insert(rows[i]->instants[0]);
+    const auto next = [this](qint64 nFrom, qint64 nTo)
+    { return m_nStep > 0 && qAbs(nTo - nFrom) == m_nStep; };
+    const auto placedIn = [&unit](qint64 nMinute, int nPass)
+    {
+        const auto it = unit.minutes.find(nMinute);
+        return it != unit.minutes.end() && it->second.placed[nPass];
+    };
+    const auto inBoth = [&](qint64 nMinute)
+    { return shownTwice.contains(nMinute) || (placedIn(nMinute, 0) && placedIn(nMinute, 1)); };
+    // Whether a run from the minute nFirst to nLast (first instants) advances by the step, in pass
+    // nPass, to a row outside the hour or to a minute placed in that pass only (a file appended).
+    // By the step, not by at most it: a day entry in the wrong pass is 23 hours from the day
+    // before, less than the step.
+    const auto joins = [&](qint64 nFirst, qint64 nLast, int nPass, qint64 nShift)
+    {
+        for (const qint64* pOutside : {unit.bOutside ? &unit.nLastOutside : nullptr, pNext})
+            if (pOutside && (next(nFirst + nShift, *pOutside) || next(nLast + nShift, *pOutside)))
+                return true;
+        return m_nStep > 0 && (placedIn(nFirst - m_nStep, nPass) || placedIn(nLast + m_nStep, nPass));
+    };
+    for (int i = 0; i < rows.size();)
+    {
+        const qint64 nMinute = rows[i]->instants[0];
+        if (shownTwice.contains(nMinute))
+        {
+            int nInGroup = 0;
+            while (nInGroup < i && rows[i - nInGroup - 1]->instants[0] == nMinute)
+                ++nInGroup;
+            (*pPasses)[i++] = qMin(nInGroup, 2);
+            continue;
+        }
+        // A run of minutes shown once, which a gap ends; it reaches on through minutes shown twice
+        // or placed in both passes.
+        int nEnd = i + 1;
+        while (nEnd < rows.size() && !shownTwice.contains(rows[nEnd]->instants[0]) &&
+               next(rows[nEnd - 1]->instants[0], rows[nEnd]->instants[0]))
+            ++nEnd;
+        qint64 nFirst = qMin(nMinute, rows[nEnd - 1]->instants[0]);
+        qint64 nLast = qMax(nMinute, rows[nEnd - 1]->instants[0]);
+        while (m_nStep > 0 && inBoth(nFirst - m_nStep))
+            nFirst -= m_nStep;
+        while (m_nStep > 0 && inBoth(nLast + m_nStep))
+            nLast += m_nStep;
+        const qint64 nShift = rows[i]->instants[1] - nMinute;
+        const int nPass = joins(nFirst, nLast, 1, nShift) && !joins(nFirst, nLast, 0, 0) ? 1 : 0;
+        for (; i < nEnd; ++i)
+            (*pPasses)[i] = nPass;
+    }
+}
+
 CRowTimes::EResult CRowTimes::place(SUnit& unit, const SHeld& row, int nPass)
 {
     SMinute& minute = unit.minutes[row.instants[0]];
+    const qint64 stamps[2] = {stampOf(row.instants[0]), stampOf(row.instants[1])};
+    // A row the database holds at either instant of its minute is that row, unless this file put
+    // another row there.
+    const int nStored = m_storedPass ? m_storedPass(unit.nUnit, stamps, row.nValues) : -1;
+    if (nStored >= 0 && (!minute.placed[nStored] || minute.values[nStored] == row.nValues))
+    {
+        minute.placed[nStored] = true;
+        minute.values[nStored] = row.nValues;
+        minute.nLastStamp = qMax(minute.nLastStamp, stamps[nStored]);
+        return RT_OK;
+    }
     // A pass taken by another row: the other one while it is free, else a second after the
     // minute's last row.
     if (nPass < 2 && minute.placed[nPass])
@@ -189,9 +257,7 @@ CRowTimes::EResult CRowTimes::place(SUnit& unit, const SHeld& row, int nPass)
     qint64 nStamp = 0;
     if (nPass < 2)
     {
-        nStamp = row.instants[nPass];
-        if (m_nTimeSpan >= 0)
-            nStamp = CSecLogDBBase::entryStampInMinute(nStamp, m_nTimeSpan);
+        nStamp = stamps[nPass];
         minute.placed[nPass] = true;
         minute.values[nPass] = row.nValues;
     }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <unordered_map>
 
 // The stored time stamp of each row of a file from the local time it shows, unit by unit: rows of
@@ -17,9 +18,11 @@
 // either side: where the times run one way (the file as the export wrote it, reversed, or files
 // appended to each other), a time going back against that way starts the other pass; where they
 // never go back (sorted by time), the first of two different rows of a minute is its first pass,
-// and a minute shown once is the pass next to the side the rows outside the hour lie on (the
-// first pass when they lie on both sides or on none). A row whose cells equal a row placed at the
-// same minute is its copy.
+// and a run of minutes shown once goes to the pass in which it advances by the file's own step to
+// a row outside the hour or to a minute placed in that pass only (through minutes shown twice next
+// to it); where neither pass or both do, the first pass. A gap splits a run. A row whose cells
+// equal a row placed at the same minute is its copy, and so is one the database holds at either
+// instant of its minute.
 class CRowTimes
 {
 public:
@@ -36,8 +39,13 @@ public:
         qint64 nStamp;
     };
 
-    // nTimeSpan: -1 for minute rows.
-    explicit CRowTimes(int nTimeSpan);
+    // Which pass of a repeated minute the database holds a row of the unit in with the same cells
+    // (CRowKeyCheck::valuesOf): 0 or 1 by the stamps of the two passes, -1 for none.
+    using StoredPass = std::function<int(quint32 nUnit, const qint64* pStamps, quint64 nValues)>;
+
+    // nTimeSpan: -1 for minute rows; nStep: the file's own step between rows of a unit, 0 when
+    // unknown.
+    CRowTimes(int nTimeSpan, qint64 nStep, StoredPass storedPass);
 
     // Takes the next row of the file: nUnit its serial number, nValues its cells as they are stored
     // (CRowKeyCheck::valuesOf). A copy of the unit's row before, or of a row already placed at the
@@ -75,6 +83,7 @@ private:
     };
     struct SUnit
     {
+        quint32 nUnit = 0;
         // The unit's row before, while it lies outside a repeated hour.
         QString strPrevious;
         quint64 nPreviousValues = 0;
@@ -90,12 +99,19 @@ private:
 
     SUnit& unitOf(quint32 nUnit);
     EResult store(int nRow, const QString& strText, qint64 nStamp);
-    // Decides the passes of the held rows; nNextSide: where the unit's row after them lies.
-    EResult placeHeld(SUnit& unit, int nNextSide);
+    // Decides the passes of the held rows; pNext: the instant of the unit's row after them, null
+    // when there is none.
+    EResult placeHeld(SUnit& unit, const qint64* pNext);
+    // The passes of rows that never go back, into pPasses.
+    void passesInTimeOrder(const SUnit& unit, const QVector<const SHeld*>& rows, const qint64* pNext,
+                           QVector<int>* pPasses) const;
     EResult place(SUnit& unit, const SHeld& row, int nPass);
+    qint64 stampOf(qint64 nMinute) const;
 
     CLocalTimeParser m_parser;
     int m_nTimeSpan;
+    qint64 m_nStep;
+    StoredPass m_storedPass;
     std::unordered_map<quint32, SUnit> m_units;
     int m_nHeld = 0; // rows held, of all units
     quint32 m_nLastUnit = 0;

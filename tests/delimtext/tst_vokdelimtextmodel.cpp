@@ -65,6 +65,8 @@ private slots:
     void readsRecords_data();
     void readsRecords();
     void readerEndsAtEndOfInput();
+    void recordBoundCountsEveryCharacter_data();
+    void recordBoundCountsEveryCharacter();
     void headerRow();
     void writesExactBytes();
     void roundTrip();
@@ -117,6 +119,8 @@ void TestVokDelimTextModel::readsRecords_data()
                                           << Rows{{QString(16383, 'a')}, {"b"}} << 1;
     QTest::newRow("lone CR ending a block") << QByteArray(16383, 'a') + "\rb\n"
                                             << Rows{{QString(16383, 'a')}, {"b"}} << 1;
+    QTest::newRow("field across a block") << "x;" + QByteArray(16390, 'a') + "\"b;c\n"
+                                          << Rows{{"x", QString(16390, 'a') + "\"b", "c"}} << 3;
 }
 
 void TestVokDelimTextModel::readsRecords()
@@ -142,6 +146,32 @@ void TestVokDelimTextModel::readerEndsAtEndOfInput()
     fields.clear();
     QVERIFY(!model.readRecord(stream, SEP, QUOTE, fields));
     QVERIFY(fields.isEmpty());
+}
+
+void TestVokDelimTextModel::recordBoundCountsEveryCharacter_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("maxChars");
+    QTest::addColumn<bool>("record");
+    // The line end counts: "abc;def\n" is 8 characters.
+    QTest::newRow("at the bound") << QByteArray("abc;def\n") << 8 << true;
+    QTest::newRow("one beyond") << QByteArray("abc;def\n") << 7 << false;
+    QTest::newRow("inside the first field") << QByteArray("abc;def\n") << 2 << false;
+    QTest::newRow("inside the last field, no line end") << QByteArray("abc;def") << 5 << false;
+    QTest::newRow("a field across a block, at the bound") << QByteArray(20000, 'a') + "\n" << 20001 << true;
+    QTest::newRow("a field across a block, one beyond") << QByteArray(20000, 'a') + "\n" << 20000 << false;
+}
+
+void TestVokDelimTextModel::recordBoundCountsEveryCharacter()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(int, maxChars);
+    QFETCH(bool, record);
+    QTextStream stream(&input);
+    CVokDelimTextModel model;
+    QStringList fields;
+    QCOMPARE(model.readRecord(stream, SEP, QUOTE, fields, {10, maxChars}),
+             record ? CVokDelimTextModel::ERecordRead::RECORD : CVokDelimTextModel::ERecordRead::TOO_LARGE);
 }
 
 void TestVokDelimTextModel::headerRow()

@@ -135,9 +135,9 @@ void sortByTime(QStringList& lines, bool bNewestFirst)
 
 // Rows as the program stores them, from random records and one of zeros (pressure 700 hPa, shown
 // as "-"): minute rows of polled values a minute apart, or second-log entries on the retrieval's
-// grid, the middle of each span (quarter-hour entries sit at :30 seconds, the file shows minutes);
-// minute rows from the time at on, second-log entries up to it.
-void storeRows(bool plus, int span, int nRows, qint64 at = T0)
+// grid, the middle of each span (quarter-hour entries sit at :30 seconds, the file shows minutes),
+// or off it, the last at the time at; minute rows from the time at on, second-log entries up to it.
+void storeRows(bool plus, int span, int nRows, qint64 at = T0, bool onGrid = true)
 {
     if (!CMinuteLogDB70("UIThread").createTable() || !CSecLogDB70("UIThread").createTable())
         qFatal("no tables of the plus");
@@ -176,7 +176,8 @@ void storeRows(bool plus, int span, int nRows, qint64 at = T0)
     else
     {
         const qint64 length = CSecLogDBBase::getTimeSpanSecs(span);
-        QDateTime t = QDateTime::fromSecsSinceEpoch(at - at % length - length / 2 - (nRows - 1) * length);
+        const qint64 last = onGrid ? at - at % length - length / 2 : at;
+        QDateTime t = QDateTime::fromSecsSinceEpoch(last - (nRows - 1) * length);
         if (plus)
         {
             QVector<SSecLogEntry_70> entries(nRows);
@@ -321,6 +322,9 @@ private slots:
     void repeatedHourFromTheRowsAround();
     void repeatedHourSlicesAndMerges_data();
     void repeatedHourSlicesAndMerges();
+    void repeatedHourJoinedByTheStep_data();
+    void repeatedHourJoinedByTheStep();
+    void otherCellsAtTheOtherInstantAreAnotherRow();
 
 private:
     void keepOneRow();
@@ -1674,70 +1678,140 @@ void TestDBImport::repeatedHourFromTheRowsAround()
 void TestDBImport::repeatedHourSlicesAndMerges_data()
 {
     QTest::addColumn<QByteArray>("zone");
-    QTest::addColumn<qint64>("change"); // UTC, where the clocks change
     QTest::addColumn<bool>("plus");
     QTest::addColumn<int>("span");
+    QTest::addColumn<int>("count"); // rows stored
+    QTest::addColumn<qint64>("at"); // minute rows from it, second-log entries up to it
+    QTest::addColumn<bool>("onGrid");
+    QTest::addColumn<qint64>("gapFrom"); // rows from it up to gapTo are deleted
+    QTest::addColumn<qint64>("gapTo");
     const QList<QPair<QByteArray, qint64>> zones{
-        {"Europe/Berlin", 1792890000},    // 25.10.2026 03:00 -> 02:00
-        {"America/Havana", 1793509200},   // 01.11.2026 01:00 -> 00:00
-        {"Atlantic/Azores", 1792890000},  // 25.10.2026 01:00 -> 00:00
-        {"America/Santiago", 1788667200}, // 06.09.2026 00:00 -> 01:00
-        {"Asia/Beirut", 1774735200},      // 29.03.2026 00:00 -> 01:00
+        {"Europe/Berlin", 1792890000},       // 25.10.2026 03:00 -> 02:00
+        {"America/Havana", 1793509200},      // 01.11.2026 01:00 -> 00:00
+        {"Atlantic/Azores", 1792890000},     // 25.10.2026 01:00 -> 00:00
+        {"America/Santiago", 1788667200},    // 06.09.2026 00:00 -> 01:00
+        {"Asia/Beirut", 1774735200},         // 29.03.2026 00:00 -> 01:00
+        {"Australia/Lord_Howe", 1775314800}, // 05.04.2026 02:00 -> 01:30
     };
     for (const auto& zone : zones)
         for (const bool plus : {false, true})
             for (const int span : {-1, 0, 1, 2})
+            {
+                const qint64 change = zone.second;
                 QTest::addRow("%s, %s, span %d", zone.first.constData(), plus ? "plus" : "tolVane 100", span)
-                    << zone.first << zone.second << plus << span;
+                    << zone.first << plus << span
+                    << (span < 0    ? 150
+                        : span == 0 ? 32
+                                    : 12)
+                    << (span < 0    ? change - 75 * 60
+                        : span == 0 ? change + 4 * 3600
+                                    : change)
+                    << true << qint64(0) << qint64(0);
+            }
+    // Gaps that start or end inside the repeated hour; the clocks going back in every zone.
+    const QList<QPair<QByteArray, qint64>> autumn{
+        {"Europe/Berlin", 1792890000},       {"America/Havana", 1793509200},
+        {"Atlantic/Azores", 1792890000},     {"America/Santiago", 1775358000}, // 05.04.2026 00:00 -> 23:00
+        {"Asia/Beirut", 1792875600},                                           // 25.10.2026 00:00 -> 23:00
+        {"Australia/Lord_Howe", 1775314800},
+    };
+    const QList<QPair<int, int>> minuteGaps{{-20, 70}, {-70, 20}, {10, 100}, {-25, 10}, {-70, -10}};
+    const qint64 day = 86400;
+    for (const auto& zone : autumn)
+        for (const bool plus : {false, true})
+        {
+            const qint64 change = zone.second;
+            const char* type = plus ? "plus" : "tolVane 100";
+            for (const auto& gap : minuteGaps)
+                QTest::addRow("%s, %s, minute values, gap from %d to %d minutes", zone.first.constData(),
+                              type, gap.first, gap.second)
+                    << zone.first << plus << -1 << 240 << change - 75 * 60 << true << change + 60 * gap.first
+                    << change + 60 * gap.second;
+            // Day entries ten minutes into either pass, with two days left out before or after.
+            for (const int offset : {-600, 600})
+                for (const bool after : {false, true})
+                {
+                    const qint64 inHour = change + offset;
+                    const qint64 from = after ? inHour + day : inHour - 2 * day;
+                    QTest::addRow("%s, %s, day values in the %s pass, gap %s", zone.first.constData(), type,
+                                  offset < 0 ? "first" : "second", after ? "after" : "before")
+                        << zone.first << plus << 1 << 12 << inHour + 5 * day << false << from
+                        << from + 2 * day;
+                }
+        }
 }
 
 void TestDBImport::repeatedHourSlicesAndMerges()
 {
-    // The program's own export around the clock change: any slice holding a row outside the
-    // repeated hour, as it is, reversed or sorted by time either way, and any two overlapping such
-    // slices merged in either order, one after the other or sorted either way, imports to exactly
-    // the rows of the slices. Left out are the merges no file can tell from another: the slice merged first
-    // shows a minute only in its second pass and the other one shows its first pass.
+    // The program's own export around the clock change, with gaps: any slice holding a row outside
+    // the repeated hour, as it is, reversed or sorted by time either way, and any two overlapping
+    // such slices merged in either order, one after the other or sorted either way, imported back
+    // into its source database adds no row and changes none; into an empty one, it stores exactly
+    // the rows of the slices, each at the instant the file tells. Where it tells none (a run of
+    // minutes shown once that advances by the step to no row outside the hour in its pass), the
+    // row is stored at one of its minute's two instants. Left out are the merges no file can tell
+    // from another: the slice merged first shows a minute only in its second pass and the other one
+    // shows its first pass.
     QFETCH(QByteArray, zone);
-    QFETCH(qint64, change);
     QFETCH(bool, plus);
     QFETCH(int, span);
+    QFETCH(int, count);
+    QFETCH(qint64, at);
+    QFETCH(bool, onGrid);
+    QFETCH(qint64, gapFrom);
+    QFETCH(qint64, gapTo);
     const CZoneForTest local(zone);
     // Hundreds of imports: none of them needs to survive a power cut.
     QSqlQuery(QSqlDatabase::database("UIThread")).exec("PRAGMA synchronous=OFF");
     exec("PRAGMA synchronous=OFF");
-    const int nRows = span < 0 ? 150 : span == 0 ? 32 : 12;
-    storeRows(plus, span, nRows, span < 0 ? change - 75 * 60 : span == 0 ? change + 4 * 3600 : change);
+    storeRows(plus, span, count, at, onGrid);
+    const QString table = QString(span < 0 ? "ValueLogs" : "SecLogs") + (plus ? "70" : "");
+    exec(QString("DELETE FROM %1 WHERE LogTimestamp >= %2 AND LogTimestamp < %3")
+             .arg(table)
+             .arg(gapFrom)
+             .arg(gapTo));
     const QList<QVariantMap> all = storedRows(plus, span);
+    exec("DROP TABLE IF EXISTS temp.source");
+    exec("CREATE TEMP TABLE source AS SELECT * FROM " + table);
     QStringList lines =
         QString::fromLatin1(exportedRows(plus, span)).trimmed().split(QRegularExpression(HEADER_END));
     const QString header = lines.takeFirst();
     QCOMPARE(lines.size(), all.size());
     const int n = lines.size();
-    // The pass of each row of the export: -1 outside the repeated hour, else 0 or 1.
+    const qint64 step = span < 0 ? 60 : CSecLogDBBase::getTimeSpanSecs(span);
+    // Each row's minute: the first instant its time shows, the one it is, and the pass it is in
+    // (-1 outside the repeated hour).
+    QVector<qint64> first(n);
+    QVector<qint64> minute(n);
+    QVector<qint64> shift(n);
     QVector<int> pass(n, -1);
     QHash<QString, int> firstOf;
     for (int i = 0; i < n; ++i)
     {
-        const QString time = lines[i].left(16);
-        if (firstOf.contains(time))
-        {
-            pass[firstOf[time]] = 0;
-            pass[i] = 1;
-        }
-        else
-            firstOf.insert(time, i);
+        qint64 instants[2] = {0, 0};
+        QCOMPARE(CLocalTimeParser().secsSinceEpoch(lines[i].left(16), &instants[0], &instants[1]),
+                 CLocalTimeParser::LT_OK);
+        first[i] = qMin(instants[0], instants[1]);
+        shift[i] = qAbs(instants[1] - instants[0]);
+        const qint64 stored = all[i]["LogTimestamp"].toLongLong();
+        minute[i] = stored - stored % 60;
+        if (shift[i] != 0)
+            pass[i] = minute[i] == first[i] ? 0 : 1;
+        if (pass[i] == 0)
+            firstOf.insert(lines[i].left(16), i);
     }
-    const bool repeated = pass.contains(0);
-    QCOMPARE(repeated,
-             span == 0 || span == -1 ? (zone != "America/Santiago" && zone != "Asia/Beirut") : repeated);
+    // The clocks go forward in Santiago and Beirut on the days of the rows without a gap; days and
+    // months on the program's grid sit at midday UTC.
+    const bool spring = gapTo == 0 && (zone == "America/Santiago" || zone == "Asia/Beirut");
+    QVERIFY(pass.contains(0) || pass.contains(1) || spring || (span > 0 && onGrid));
 
-    QRandomGenerator random(quint32(change) ^ quint32(span + 2) ^ (plus ? 0x100 : 0));
+    QRandomGenerator random(quint32(at) ^ quint32(span + 2) ^ quint32(gapFrom) ^ (plus ? 0x100 : 0));
     struct SSlice
     {
         int from;
         int to; // past the last
     };
+    const auto holds = [](const SSlice& s, int r) { return r >= s.from && r < s.to; };
     const auto randomSlice = [&]
     {
         for (;;)
@@ -1751,17 +1825,46 @@ void TestDBImport::repeatedHourSlicesAndMerges()
         }
     };
     // The first pass of a minute shown in the second pass by the slice merged first alone.
-    const auto undecidable = [&](const SSlice& first, const SSlice& second)
+    const auto undecidable = [&](const SSlice& firstSlice, const SSlice& second)
     {
         for (int i = 0; i < n; ++i)
-            if (pass[i] == 1)
-            {
-                const int p1 = firstOf[lines[i].left(16)];
-                const auto holds = [](const SSlice& s, int r) { return r >= s.from && r < s.to; };
-                if (holds(first, i) && !holds(first, p1) && holds(second, p1))
-                    return true;
-            }
+        {
+            const int p1 = pass[i] == 1 ? firstOf.value(lines[i].left(16), -1) : -1;
+            if (p1 >= 0 && holds(firstSlice, i) && !holds(firstSlice, p1) && holds(second, p1))
+                return true;
+        }
         return false;
+    };
+    // Whether a file of the rows inFile tells the instant of row i: outside the repeated hour, a
+    // minute shown in both passes, or a run of minutes shown once whose pass advances by the step
+    // to a row outside the hour (through minutes shown twice next to it) where the other pass does
+    // not, or neither does and it is the first pass.
+    const auto told = [&](const QVector<bool>& inFile, int i)
+    {
+        if (pass[i] < 0)
+            return true;
+        QHash<qint64, int> shown;
+        QSet<qint64> outside;
+        for (int j = 0; j < n; ++j)
+            if (inFile[j] && pass[j] >= 0)
+                ++shown[first[j]];
+            else if (inFile[j])
+                outside.insert(minute[j]);
+        if (shown[first[i]] > 1)
+            return true;
+        qint64 lo = first[i];
+        qint64 hi = first[i];
+        while (shown.value(lo - step) == 1)
+            lo -= step;
+        while (shown.value(hi + step) == 1)
+            hi += step;
+        while (shown.value(lo - step) > 1)
+            lo -= step;
+        while (shown.value(hi + step) > 1)
+            hi += step;
+        const auto joins = [&](qint64 by)
+        { return outside.contains(lo + by - step) || outside.contains(hi + by + step); };
+        return (joins(shift[i]) && !joins(0) ? 1 : 0) == pass[i];
     };
     const int nCases = 8;
     for (int c = 0; c < nCases; ++c)
@@ -1769,6 +1872,7 @@ void TestDBImport::repeatedHourSlicesAndMerges()
         QVector<SSlice> slices{randomSlice()};
         QString description;
         QStringList file;
+        bool appended = false;
         if (random.bounded(2) == 0)
         {
             const int order = random.bounded(4);
@@ -1794,6 +1898,7 @@ void TestDBImport::repeatedHourSlicesAndMerges()
                    lines.mid(other.from, other.to - other.from);
             if (order > 0)
                 sortByTime(file, order == 2);
+            appended = order == 0;
             description =
                 QString("rows %1 to %2 merged with %3 to %4, %5")
                     .arg(slices[0].from)
@@ -1802,16 +1907,52 @@ void TestDBImport::repeatedHourSlicesAndMerges()
                     .arg(other.to - 1)
                     .arg(QStringList{"one after the other", "sorted", "sorted newest first"}[order]);
         }
+        const QString csv = header + '\n' + file.join('\n') + '\n';
+        {
+            CBoxAnswerer boxes;
+            QVERIFY2(importCsv(csv),
+                     qPrintable(description + ", into its own database: " + boxes.seen.value(0).text));
+            const QList<QVariantMap> after = storedRows(plus, span);
+            QVERIFY2(after == all, qPrintable(QString("%1, into its own database: %2 rows for %3")
+                                                  .arg(description)
+                                                  .arg(after.size())
+                                                  .arg(all.size())));
+        }
+        // Files appended to each other: a row's pass is decided where it first comes, from the rows of
+        // its own file.
+        const auto rowsOf = [&](const QVector<SSlice>& of)
+        {
+            QVector<bool> inFile(n, false);
+            for (const SSlice& s : of)
+                for (int i = s.from; i < s.to; ++i)
+                    inFile[i] = true;
+            return inFile;
+        };
+        const QVector<bool> inFile = rowsOf(slices);
+        const QVector<bool> firstFile = rowsOf({slices[0]});
+        const QVector<bool> secondFile = rowsOf({slices.back()});
         QList<QVariantMap> expected;
+        QList<int> untold;
         for (int i = 0; i < n; ++i)
-            if (std::any_of(slices.cbegin(), slices.cend(),
-                            [i](const SSlice& s) { return i >= s.from && i < s.to; }))
+            if (inFile[i] && told(!appended ? inFile : firstFile[i] ? firstFile : secondFile, i))
                 expected.append(all[i]);
-        exec(QString("DELETE FROM %1%2").arg(span < 0 ? "ValueLogs" : "SecLogs", plus ? "70" : ""));
+            else if (inFile[i])
+                untold.append(i);
+        exec("DELETE FROM " + table);
         CBoxAnswerer boxes;
-        const bool imported = importCsv(header + '\n' + file.join('\n') + '\n');
-        QVERIFY2(imported, qPrintable(description + ": " + boxes.seen.value(0).text));
-        const QList<QVariantMap> after = storedRows(plus, span);
+        QVERIFY2(importCsv(csv), qPrintable(description + ": " + boxes.seen.value(0).text));
+        QList<QVariantMap> after = storedRows(plus, span);
+        // A row whose pass the file does not tell, at either instant of its minute.
+        for (const int i : untold)
+        {
+            const qint64 other = minute[i] + (pass[i] == 0 ? shift[i] : -shift[i]);
+            QVariantMap elsewhere = all[i];
+            elsewhere["LogTimestamp"] = span < 0 ? other : CSecLogDBBase::entryStampInMinute(other, span);
+            const int found = std::max(after.indexOf(all[i]), after.indexOf(elsewhere));
+            QVERIFY2(found >= 0,
+                     qPrintable(QString("%1: row %2 (%3) missing").arg(description).arg(i).arg(minute[i])));
+            after.removeAt(found);
+        }
         QVERIFY2(after.size() == expected.size(), qPrintable(QString("%1: %2 rows stored for %3")
                                                                  .arg(description)
                                                                  .arg(after.size())
@@ -1821,7 +1962,130 @@ void TestDBImport::repeatedHourSlicesAndMerges()
                                                              .arg(description)
                                                              .arg(r)
                                                              .arg(expected[r]["LogTimestamp"].toLongLong())));
+        exec("DELETE FROM " + table);
+        exec(QString("INSERT INTO %1 SELECT * FROM temp.source").arg(table));
     }
+}
+
+void TestDBImport::repeatedHourJoinedByTheStep_data()
+{
+    // Rows at the instants given (UTC), each holding its number; the file shows them in local time.
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QList<qint64>>("instants");
+    QTest::addColumn<bool>("storedBefore"); // the database holds the file's rows already
+    const qint64 berlin = BERLIN_2025_CHANGE;
+    const qint64 havana = 1793509200;   // 01.11.2026 01:00 -> 00:00
+    const qint64 lordHowe = 1775314800; // 05.04.2026 02:00 -> 01:30
+    const qint64 day = 86400;
+    for (const bool before : {false, true})
+    {
+        const char* into = before ? ", into the rows' own database" : "";
+        // 02:57-02:59 of the first pass, then from 03:00 a day later.
+        QTest::addRow("first pass at the start, going on a day later%s", into)
+            << QByteArray("Europe/Berlin") << "TIM;SNR;HOU"
+            << QList<qint64>{berlin - 180,        berlin - 120,        berlin - 60,
+                             berlin + day + 3600, berlin + day + 3660, berlin + day + 3720}
+            << before;
+        // Until 23:59 summer time, on again at 00:57 standard time.
+        QTest::addRow("Havana, second pass after a gap%s", into)
+            << QByteArray("America/Havana") << "TIM;SNR;HOU"
+            << QList<qint64>{havana - 3720, havana - 3660, havana + 3420, havana + 3480,
+                             havana + 3540, havana + 3600, havana + 3660}
+            << before;
+        // Day entries at 01:10 UTC: the one of the change's day shows 02:10 of the second pass.
+        QTest::addRow("day entry in the second pass%s", into)
+            << QByteArray("Europe/Berlin") << "TIM;SNR;RES"
+            << QList<qint64>{berlin + 600 - day, berlin + 600, berlin + 600 + day, berlin + 600 + 2 * day}
+            << before;
+    }
+    QTest::newRow("Berlin, second pass after a gap of 90 minutes")
+        << QByteArray("Europe/Berlin") << "TIM;SNR;HOU"
+        << QList<qint64>{berlin - 5520, berlin - 5460, berlin + 3420,
+                         berlin + 3480, berlin + 3540, berlin + 3600}
+        << false;
+    QTest::newRow("Berlin, second pass after a gap of a week")
+        << QByteArray("Europe/Berlin") << "TIM;SNR;HOU"
+        << QList<qint64>{berlin - 7 * day - 60, berlin - 7 * day, berlin + 3540, berlin + 3600, berlin + 3660}
+        << false;
+    // 01:56-01:59 of the second half hour, after a gap from 00:59 summer time.
+    QTest::newRow("Lord Howe, second pass after a gap")
+        << QByteArray("Australia/Lord_Howe") << "TIM;SNR;HOU"
+        << QList<qint64>{lordHowe - 3720, lordHowe - 3660, lordHowe + 1560, lordHowe + 1620,
+                         lordHowe + 1680, lordHowe + 1740, lordHowe + 1800}
+        << false;
+    // Wholly inside the second pass: no file tells it, the rows the database holds do. Quarter-hour
+    // entries sit at :30 seconds, so the file's minute gives either pass's stamp.
+    QTest::newRow("minute rows wholly inside the second pass, into their own database")
+        << QByteArray("Europe/Berlin") << "TIM;SNR;HOU"
+        << QList<qint64>{berlin + 600, berlin + 660, berlin + 720} << true;
+    QTest::newRow("quarter-hour entries wholly inside the second pass, into their own database")
+        << QByteArray("Europe/Berlin") << "TIM;SNR;RES"
+        << QList<qint64>{berlin + 450, berlin + 1350, berlin + 2250} << true;
+}
+
+void TestDBImport::repeatedHourJoinedByTheStep()
+{
+    // A run of rows shown once in the repeated hour goes to the pass in which it advances by the
+    // file's step to the unit's rows outside the hour; a row the database holds at either instant
+    // of its minute is that row and adds nothing.
+    QFETCH(QByteArray, zone);
+    QFETCH(QString, header);
+    QFETCH(QList<qint64>, instants);
+    QFETCH(bool, storedBefore);
+    const CZoneForTest local(zone);
+    const bool minutes = header.endsWith("HOU");
+    const QString table = minutes ? "ValueLogs" : "SecLogs";
+    const int span = minutes ? -1 : instants[1] - instants[0] == 86400 ? 1 : 0;
+    QStringList lines;
+    QStringList expected;
+    for (int i = 0; i < instants.size(); ++i)
+    {
+        lines << QString("%1;1;%2").arg(stamp(instants[i])).arg(i);
+        expected << QString("%1=%2").arg(instants[i]).arg(i);
+        if (storedBefore && minutes)
+            exec(QString("INSERT INTO ValueLogs (LogTimestamp, SNR, HOU) VALUES (%1, 1, %2)")
+                     .arg(instants[i])
+                     .arg(i));
+        else if (storedBefore)
+            exec(QString("INSERT INTO SecLogs (LogTimestamp, SNR, LTS, RES) VALUES (%1, 1, %2, %3)")
+                     .arg(instants[i])
+                     .arg(span)
+                     .arg(i));
+    }
+    CBoxAnswerer boxes;
+    QVERIFY2(importCsv(header + '\n' + lines.join('\n') + '\n'), qPrintable(boxes.seen.value(0).text));
+    const QString value = header.section(';', 2, 2);
+    QStringList stored;
+    for (const QVariantMap& row : rows(QString("SELECT * FROM %1 ORDER BY LogTimestamp").arg(table)))
+        stored << QString("%1=%2").arg(row["LogTimestamp"].toLongLong()).arg(row[value].toInt());
+    QCOMPARE(stored, expected);
+}
+
+void TestDBImport::otherCellsAtTheOtherInstantAreAnotherRow()
+{
+    // The database holds rows of the second pass that differ from the file's: the file's rows,
+    // wholly inside the hour, are rows of their own, in the first pass.
+    const CZoneForTest berlin("Europe/Berlin");
+    QStringList lines;
+    QStringList expected;
+    for (int i = 0; i < 3; ++i)
+    {
+        const qint64 second = BERLIN_2025_CHANGE + 600 + 60 * i;
+        exec(QString("INSERT INTO ValueLogs (LogTimestamp, SNR, HOU) VALUES (%1, 1, %2)")
+                 .arg(second)
+                 .arg(100 + i));
+        lines << QString("%1;1;%2").arg(stamp(second)).arg(i);
+        expected << QString("%1=%2").arg(second - 3600).arg(i);
+    }
+    for (int i = 0; i < 3; ++i)
+        expected << QString("%1=%2").arg(BERLIN_2025_CHANGE + 600 + 60 * i).arg(100 + i);
+    CBoxAnswerer boxes;
+    QVERIFY2(importCsv("TIM;SNR;HOU\n" + lines.join('\n') + '\n'), qPrintable(boxes.seen.value(0).text));
+    QStringList stored;
+    for (const QVariantMap& row : rows("SELECT LogTimestamp, HOU FROM ValueLogs ORDER BY LogTimestamp"))
+        stored << QString("%1=%2").arg(row["LogTimestamp"].toLongLong()).arg(row["HOU"].toInt());
+    QCOMPARE(stored, expected);
 }
 
 QTEST_MAIN(TestDBImport)
