@@ -11,6 +11,8 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -34,6 +36,20 @@ int main(int argc, char** argv)
             qFatal("the check found a settings file");
     }
     std::sort(checks.begin(), checks.end());
+    // The least a process of its own costs here: forked, ended, waited for.
+    QVector<double> forks;
+    for (int i = 0; i < CHECKS; ++i)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(0);
+        int nStatus = 0;
+        ::waitpid(child, &nStatus, 0);
+        forks << timer.nsecsElapsed() / 1e6;
+    }
+    std::sort(forks.begin(), forks.end());
 
     QApplication app(argc, argv);
     const double dStart = best(
@@ -44,8 +60,10 @@ int main(int argc, char** argv)
                 qFatal("the start failed");
         });
     const double dCheck = checks[CHECKS / 2];
-    std::printf("settings check without any settings file (4 files looked for): %.2f ms (median of %d); a "
-                "start without the check: %.1f ms; the check adds %.1f%% (target: a few ms)\n",
-                dCheck, CHECKS, dStart, 100 * dCheck / dStart);
+    const double dFork = forks[CHECKS / 2];
+    std::printf("settings check without any settings file (4 files looked for): %.2f ms (median of %d), %.1f "
+                "times a plain child (%.2f ms); a start without the check: %.1f ms; the check adds %.1f%% "
+                "(target: a few ms)\n",
+                dCheck, CHECKS, dCheck / dFork, dFork, dStart, 100 * dCheck / dStart);
     return 0;
 }

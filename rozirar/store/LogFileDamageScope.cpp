@@ -44,6 +44,13 @@ public:
         QSet<qint64> named;
         if (!pagesNamed(problems, &named))
             return damage(QStringLiteral("a problem that names no page"));
+        // The schema is a table too: what it loses, the rebuild would not make.
+        for (const char* schema : {"sqlite_schema", "sqlite_master"})
+        {
+            const QSqlError error = checkPages(QLatin1String(schema), named);
+            if (error.isValid())
+                return error;
+        }
         QList<QStringList> tables;
         if (!run(m_pDb,
                  QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
@@ -60,16 +67,24 @@ public:
     }
 
 private:
-    QSqlError judgeTable(const QString& strTable, const QSet<qint64>& named)
+    // No problem lies on a page of the table's tree, read through it.
+    QSqlError checkPages(const QString& strTable, const QSet<qint64>& named)
     {
-        const QString strName = quotedName(strTable);
-        // Every page of the table's tree, read through it.
         QList<QStringList> pages;
         if (!run(m_pDb, QStringLiteral("SELECT pageno FROM dbstat WHERE name = ?1"), &pages, {strTable}))
             return sqliteError(m_pDb);
         for (const QStringList& page : pages)
             if (named.contains(page.value(0).toLongLong()))
                 return damage(QStringLiteral("damage on a page of table %1").arg(strTable));
+        return QSqlError();
+    }
+
+    QSqlError judgeTable(const QString& strTable, const QSet<qint64>& named)
+    {
+        const QSqlError error = checkPages(strTable, named);
+        if (error.isValid())
+            return error;
+        const QString strName = quotedName(strTable);
         // Every row, every cell.
         if (!run(m_pDb, QStringLiteral("SELECT * FROM %1 NOT INDEXED WHERE 1").arg(strName)))
             return sqliteError(m_pDb);

@@ -750,20 +750,20 @@ void TestLogStore::damageIsRebuiltOnlyWhereNoRowIsLost()
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &original), 0);
 
     const CLogFileCheck::SOutcome outcome = CLogFileCheck::setAsideIfDamaged(path);
-    const QString kept = path + ".damaged";
-    QCOMPARE(outcome.strKeptAs, kept);
-    QCOMPARE(outcome.strRebuilt.isEmpty(), !rebuilt);
-    QCOMPARE(outcome.strDamage.isEmpty(), rebuilt);
-    // The former bytes, whole with the rows only in its log.
-    QCOMPARE(contentOf(kept), before);
-    QCOMPARE(contentOf(kept + "-wal"), logBefore);
-    QCOMPARE(readOf(kept), keptRead);
     // The file in use: every row, read through the tables and through their keys, or none.
     const QString rowsRead =
         rebuilt ? QString("2000 2000 0 0 %1 %1").arg(ROWS_ONLY_IN_THE_LOG) : QString("0 0 0 0 0 0");
     createTables();
     QCOMPARE(readOf(path), rowsRead);
     QCOMPARE(rows("PRAGMA quick_check").value(0).first().toString(), QString("ok"));
+    // The former bytes beside it, whole with the rows only in its log.
+    const QString kept = path + ".damaged";
+    QCOMPARE(outcome.strKeptAs, kept);
+    QCOMPARE(contentOf(kept), before);
+    QCOMPARE(contentOf(kept + "-wal"), logBefore);
+    QCOMPARE(readOf(kept), keptRead);
+    QCOMPARE(outcome.strRebuilt.isEmpty(), !rebuilt);
+    QCOMPARE(outcome.strDamage.isEmpty(), rebuilt);
     struct stat after;
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
     QCOMPARE(after.st_ino == original.st_ino, rebuilt);
