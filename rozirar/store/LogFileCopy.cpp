@@ -41,35 +41,45 @@ bool writeAll(int fd, const char* pBytes, ssize_t nSize)
     return true;
 }
 
-// One part of the copy, written to a file without a name in the folder.
-class CUnnamedPart
+// One part of the copy: written to a file without a name in the folder, or, where the file
+// system cannot make one, under a hidden temporary name (which a kill leaves, never taken for a
+// copy).
+class CCopyPart
 {
 public:
-    CUnnamedPart(const QString& strSuffix, const QString& strFolder, mode_t mode)
-        : m_strSuffix(strSuffix),
-          m_fd(::open(encoded(strFolder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode))
+    CCopyPart(const QString& strSuffix, const QString& strPath, mode_t mode)
+        : m_strSuffix(strSuffix), m_fd(::open(encoded(QFileInfo(strPath).absolutePath()).constData(),
+                                              O_TMPFILE | O_RDWR | O_CLOEXEC, mode))
     {
+        if (m_fd >= 0)
+            return;
+        const QFileInfo file(strPath);
+        m_temporary = encoded(file.absolutePath() + QLatin1String("/.") + file.fileName() +
+                              QLatin1String(".copy-XXXXXX"));
+        m_fd = ::mkostemp(m_temporary.data(), O_CLOEXEC);
+        if (m_fd < 0)
+            m_temporary.clear();
+        else
+            ::fchmod(m_fd, mode); // else readable by the owner alone, as mkostemp makes it
     }
-    ~CUnnamedPart()
+    ~CCopyPart()
     {
         if (m_fd >= 0)
             ::close(m_fd);
+        if (!m_temporary.isEmpty())
+            ::unlink(m_temporary.constData());
     }
-    CUnnamedPart(const CUnnamedPart&) = delete;
-    CUnnamedPart& operator=(const CUnnamedPart&) = delete;
+    CCopyPart(const CCopyPart&) = delete;
+    CCopyPart& operator=(const CCopyPart&) = delete;
 
     // Copies the source's bytes and makes them durable.
     bool fill(const QString& strSource)
     {
-        const int fdSource = ::open(encoded(strSource).constData(), O_RDONLY | O_CLOEXEC);
-        if (m_fd < 0 || fdSource < 0)
-        {
-            const int nError = errno;
-            if (fdSource >= 0)
-                ::close(fdSource);
-            errno = nError;
+        if (m_fd < 0)
             return false;
-        }
+        const int fdSource = ::open(encoded(strSource).constData(), O_RDONLY | O_CLOEXEC);
+        if (fdSource < 0)
+            return false;
         char buffer[65536];
         ssize_t nRead = 0;
         bool bWritten = true;
@@ -84,15 +94,18 @@ public:
     // Gives it the name; EEXIST where the name is taken.
     bool name(const QString& strName) const
     {
+        const QByteArray name = encoded(strName);
+        if (!m_temporary.isEmpty())
+            return ::link(m_temporary.constData(), name.constData()) == 0;
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
-        return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, encoded(strName).constData(),
-                        AT_SYMLINK_FOLLOW) == 0;
+        return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0;
     }
     const QString& suffix() const { return m_strSuffix; }
 
 private:
     QString m_strSuffix;
     int m_fd;
+    QByteArray m_temporary; // empty for a file without a name
 };
 
 QString copyName(const QString& strPath, int i)
@@ -114,7 +127,7 @@ bool isFree(const QString& strName)
 
 // Names the parts, the file last; false with errno where a name was taken meanwhile or refused,
 // with the parts named so far removed.
-using CParts = std::vector<std::unique_ptr<CUnnamedPart>>;
+using CParts = std::vector<std::unique_ptr<CCopyPart>>;
 
 bool nameAll(const CParts& parts, const QString& strCopy)
 {
@@ -147,8 +160,7 @@ QString CLogFileCopy::keepBeside(const QString& strPath, int* pnError)
         const QString strSource = strPath + QLatin1String(suffix);
         if (*suffix && QFileInfo(strSource).size() == 0)
             continue;
-        parts.push_back(
-            std::make_unique<CUnnamedPart>(QLatin1String(suffix), strFolder, info.st_mode & 0666));
+        parts.push_back(std::make_unique<CCopyPart>(QLatin1String(suffix), strPath, info.st_mode & 0666));
         if (!parts.back()->fill(strSource))
         {
             *pnError = errno;

@@ -138,6 +138,8 @@ private slots:
     void damageIsRebuiltOnlyWhereNoRowIsLost_data();
     void damageIsRebuiltOnlyWhereNoRowIsLost();
     void aRebuildKilledAtAnyWriteLosesNothing();
+    void theCopyTakesNoOtherFilesName_data();
+    void theCopyTakesNoOtherFilesName();
     void damageFoundByALaterQueryIsToldOnce();
 
     void deleteRecords_data();
@@ -832,6 +834,43 @@ void TestLogStore::aRebuildKilledAtAnyWriteLosesNothing()
     }
     QVERIFY2(nKillsBeforeTheCopy >= 3 && nKillsAfterIt >= 3,
              qPrintable(QString("%1 %2").arg(nKillsBeforeTheCopy).arg(nKillsAfterIt)));
+    removeKeptFiles();
+}
+
+void TestLogStore::theCopyTakesNoOtherFilesName_data()
+{
+    QTest::addColumn<QStringList>("taken"); // names beside the file, each holding "earlier"
+    QTest::addColumn<QString>("keptAs");    // empty: no copy can be kept, and the file stays as it was
+    // A journal of its own name would be rolled into the copy by its first reader.
+    QTest::newRow("a journal left beside") << QStringList{".damaged-journal"} << ".damaged-2";
+    QTest::newRow("a log left beside") << QStringList{".damaged-wal", ".damaged-2"} << ".damaged-3";
+    QStringList every;
+    for (int i = 1; i <= 100; ++i)
+        every << ".damaged" + (i > 1 ? QString("-%1").arg(i) : QString());
+    QTest::newRow("every name taken") << every << "";
+}
+
+void TestLogStore::theCopyTakesNoOtherFilesName()
+{
+    QFETCH(QStringList, taken);
+    QFETCH(QString, keptAs);
+    fillAndClose();
+    const QString path = CDBBase::databasePath();
+    QVERIFY(damageRootPages(path, {"sqlite_autoindex_ValueLogs_1"}));
+    const QByteArray before = contentOf(path);
+    for (const QString& suffix : taken)
+        QVERIFY(writeFile(path + suffix, "earlier"));
+
+    const CLogFileCheck::SOutcome outcome = CLogFileCheck::setAsideIfDamaged(path);
+    for (const QString& suffix : taken)
+        QCOMPARE(contentOf(path + suffix), QByteArray("earlier"));
+    QCOMPARE(outcome.strDamage, QString());
+    QCOMPARE(outcome.strKeptAs, keptAs.isEmpty() ? QString() : path + keptAs);
+    QCOMPARE(outcome.strRebuilt.isEmpty(), keptAs.isEmpty());
+    if (keptAs.isEmpty())
+        QCOMPARE(contentOf(path), before); // tried again at a later start
+    else
+        QCOMPARE(contentOf(path + keptAs), before);
     removeKeptFiles();
 }
 
