@@ -138,6 +138,7 @@ private slots:
     void damageIsRebuiltOnlyWhereNoRowIsLost_data();
     void damageIsRebuiltOnlyWhereNoRowIsLost();
     void aRebuildKilledAtAnyWriteLosesNothing();
+    void aRebuildThatCannotWriteLeavesNothing();
     void theCopyTakesNoOtherFilesName_data();
     void theCopyTakesNoOtherFilesName();
     void damageFoundByALaterQueryIsToldOnce();
@@ -834,6 +835,29 @@ void TestLogStore::aRebuildKilledAtAnyWriteLosesNothing()
     }
     QVERIFY2(nKillsBeforeTheCopy >= 3 && nKillsAfterIt >= 3,
              qPrintable(QString("%1 %2").arg(nKillsBeforeTheCopy).arg(nKillsAfterIt)));
+    removeKeptFiles();
+}
+
+void TestLogStore::aRebuildThatCannotWriteLeavesNothing()
+{
+    // Another program writes the file meanwhile: the rebuild, its copy kept, cannot write the
+    // file. The file stays as it was, no copy stays beside it, nothing is claimed, and the next
+    // start rebuilds it.
+    fillAndClose();
+    const QString path = CDBBase::databasePath();
+    QVERIFY(damageRootPages(path, {"sqlite_autoindex_ValueLogs_1"}));
+    const QByteArray before = contentOf(path);
+    exec("BEGIN IMMEDIATE");
+    const CLogFileCheck::SOutcome held = CLogFileCheck::setAsideIfDamaged(path);
+    exec("ROLLBACK");
+    closeConnections();
+    QCOMPARE(held.strDamage + held.strKeptAs + held.strRebuilt, QString());
+    QCOMPARE(contentOf(path), before);
+    QCOMPARE(QFileInfo(path).dir().entryList({"*.damaged*"}, QDir::Files | QDir::Hidden), QStringList());
+
+    const CLogFileCheck::SOutcome later = CLogFileCheck::setAsideIfDamaged(path);
+    QCOMPARE(later.strKeptAs, path + ".damaged");
+    QVERIFY(!later.strRebuilt.isEmpty());
     removeKeptFiles();
 }
 
