@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,8 +72,11 @@ void answer(SServer& server)
     notify(server.fdStatus, ANSWERED);
 }
 
-[[noreturn]] void serve(const QByteArray& folder, int fdControl, int fdStatus, int fdLooked)
+[[noreturn]] void serve(const QByteArray& folder, pid_t parent, int fdControl, int fdStatus, int fdLooked)
 {
+    // The test's own handlers (a crash report) would keep the session from ending and unmounting.
+    for (int nSignal : {SIGTERM, SIGINT, SIGHUP})
+        ::signal(nSignal, SIG_DFL);
     SServer server;
     server.fdLooked = fdLooked;
     server.fdStatus = fdStatus;
@@ -83,7 +87,9 @@ void answer(SServer& server)
     char* argv[] = {program, nullptr};
     fuse_args args = FUSE_ARGS_INIT(1, argv);
     fuse_session* pSession = fuse_session_new(&args, &ops, sizeof(ops), &server);
-    if (!pSession || fuse_session_mount(pSession, folder.constData()) != 0)
+    // A test that dies ends the server too (SIGTERM ends its session, which then unmounts).
+    if (!pSession || fuse_set_signal_handlers(pSession) != 0 || ::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 ||
+        ::getppid() != parent || fuse_session_mount(pSession, folder.constData()) != 0)
     {
         notify(fdStatus, NOT_MOUNTED);
         ::_exit(1);
@@ -136,9 +142,10 @@ CStalledMount::CStalledMount()
         return;
     }
     m_strFolder = QFile::decodeName(folder);
+    const pid_t test = ::getpid();
     m_server = ::fork();
     if (m_server == 0)
-        serve(folder, m_control[0], m_status[1], m_looked[1]);
+        serve(folder, test, m_control[0], m_status[1], m_looked[1]);
     // The server's ends: a server that dies shows as the end of its reports.
     for (int* pEnd : {&m_control[0], &m_status[1], &m_looked[1]})
     {
