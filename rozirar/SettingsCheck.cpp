@@ -7,47 +7,18 @@
 #include <QFile>
 #include <QSettings>
 
-#include <cerrno>
 #include <chrono>
-#include <csignal>
-#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace
 {
-constexpr int CHILD_POLL_MS = 10;
-// A child that could not be started or waited for.
-constexpr int NOT_RUN = -2;
-// How the look at a file ends (its child's exit code); any other end: the read failed.
-constexpr int LOOK_READ = 0;
-constexpr int LOOK_ABSENT = 64;
-constexpr int LOOK_NOT_A_FILE = 65;
-
-pid_t waitForChild(pid_t child, int& nStatus, int nOptions)
-{
-    pid_t done = 0;
-    do
-        done = ::waitpid(child, &nStatus, nOptions);
-    while (done < 0 && errno == EINTR);
-    return done;
-}
-
-QByteArray readAll(int fd)
-{
-    QByteArray bytes;
-    char buffer[512];
-    for (;;)
-    {
-        const ssize_t n = ::read(fd, buffer, sizeof(buffer));
-        if (n > 0)
-            bytes.append(buffer, int(n));
-        else if (n == 0 || errno != EINTR)
-            return bytes;
-    }
-}
+// How the look at a file ends (one byte of the look's report); a look that ends the process
+// reports nothing: the read failed.
+constexpr char LOOK_READ = 0;
+constexpr char LOOK_ABSENT = 64;
+constexpr char LOOK_NOT_A_FILE = 65;
 
 QString native(const QString& strPath)
 {
@@ -63,15 +34,20 @@ CSettingsCheck::CSettingsCheck()
                                 std::chrono::steady_clock::now().time_since_epoch())
                                 .count());
           }),
-      m_sleep([](int nMs) { std::this_thread::sleep_for(std::chrono::milliseconds(nMs)); }),
+      m_wait(
+          [](int fd, int nMs)
+          {
+              pollfd report = {fd, POLLIN, 0};
+              ::poll(&report, 1, nMs);
+          }),
       m_stat(&CSettingsCheck::statFile), m_read(&CSettingsCheck::readSettingsFile)
 {
 }
 
-void CSettingsCheck::setClock(std::function<qint64()> milliseconds, std::function<void(int)> sleep)
+void CSettingsCheck::setClock(CAbandonableChild::Clock milliseconds, CAbandonableChild::Wait wait)
 {
     m_milliseconds = std::move(milliseconds);
-    m_sleep = std::move(sleep);
+    m_wait = std::move(wait);
 }
 
 void CSettingsCheck::setStat(std::function<EKind(const QString&)> stat)
@@ -97,109 +73,81 @@ void CSettingsCheck::readSettingsFile(const QString& strPath)
     QSettings(strPath, QSettings::IniFormat).allKeys();
 }
 
-int CSettingsCheck::runInChild(const std::function<int(int)>& job, qint64 deadline, QByteArray* pOutput) const
+char CSettingsCheck::look(const QString& strPath) const
 {
-    int output[2] = {-1, -1};
-    if (::pipe2(output, O_CLOEXEC) != 0)
-        return NOT_RUN;
-    const pid_t child = ::fork();
-    if (child == 0)
-    {
-        // A failed read just ends the child, whatever handlers the process installed; what it
-        // prints is of no use to the user.
-        for (int nSignal : {SIGABRT, SIGSEGV, SIGBUS})
-            ::signal(nSignal, SIG_DFL);
-        const int nNull = ::open("/dev/null", O_WRONLY);
-        if (nNull >= 0)
-            ::dup2(nNull, STDERR_FILENO);
-        int nCode = 1;
-        try
-        {
-            nCode = job(output[1]);
-        }
-        catch (...)
-        {
-            // The child must not return into the caller's code.
-        }
-        ::_exit(nCode);
-    }
-    ::close(output[1]);
-    int nStatus = 0;
-    int nResult = NOT_RUN; // a child that is not ours to wait for
-    if (child > 0)
-    {
-        for (nResult = TIMED_OUT;; m_sleep(CHILD_POLL_MS))
-        {
-            const pid_t done = waitForChild(child, nStatus, WNOHANG);
-            if (done == child)
-            {
-                nResult = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : 128 + WTERMSIG(nStatus);
-                break;
-            }
-            if (done < 0)
-            {
-                nResult = NOT_RUN;
-                break;
-            }
-            if (m_milliseconds() >= deadline)
-                break;
-        }
-        if (nResult == TIMED_OUT)
-        {
-            ::kill(child, SIGKILL);
-            waitForChild(child, nStatus, 0);
-        }
-        else if (pOutput)
-            *pOutput = readAll(output[0]);
-    }
-    ::close(output[0]);
-    return nResult;
+    const EKind eKind = m_stat(strPath);
+    if (eKind != REGULAR)
+        return eKind == ABSENT ? LOOK_ABSENT : LOOK_NOT_A_FILE;
+    m_read(strPath);
+    return LOOK_READ;
 }
 
-bool CSettingsCheck::check(const QString& strPath, SFinding& finding) const
+int CSettingsCheck::lookFrom(const QStringList& files, int nFirst, SFinding& finding) const
 {
-    // One limit for every look at the file.
-    const qint64 deadline = m_milliseconds() + READ_LIMIT_MS;
-    const int nLook = runInChild(
-        [this, &strPath](int)
+    // One process looks at the files in turn, as far as the outcome is open.
+    CAbandonableChild child(
+        [this, &files, nFirst](int fdReport)
         {
-            const EKind eKind = m_stat(strPath);
-            if (eKind != REGULAR)
-                return eKind == ABSENT ? LOOK_ABSENT : LOOK_NOT_A_FILE;
-            m_read(strPath);
-            return LOOK_READ;
+            for (int i = nFirst; i < files.size(); ++i)
+            {
+                const char cLook = look(files[i]);
+                if (::write(fdReport, &cLook, 1) != 1 || cLook == LOOK_NOT_A_FILE)
+                    return;
+            }
         },
-        deadline);
-    // Without a child the file goes unchecked, as without the check.
-    if (nLook == LOOK_READ || nLook == LOOK_ABSENT || nLook == NOT_RUN)
-        return false;
-    finding = SFinding{strPath, NOT_READ_IN_TIME, QString()};
-    if (nLook == TIMED_OUT)
-        return true;
-    if (nLook == LOOK_NOT_A_FILE)
+        m_milliseconds, m_wait);
+    for (int i = nFirst; i < files.size(); ++i)
     {
-        finding.eReason = NOT_REGULAR;
-        return true;
+        // One limit for every look at the file.
+        const qint64 deadline = m_milliseconds() + READ_LIMIT_MS;
+        char cLook = LOOK_READ;
+        switch (child.next(cLook, deadline))
+        {
+        case CAbandonableChild::BYTE:
+            if (cLook == LOOK_READ || cLook == LOOK_ABSENT)
+                continue;
+            finding = SFinding{files[i], NOT_REGULAR, QString()};
+            return i;
+        case CAbandonableChild::TIMED_OUT:
+            finding = SFinding{files[i], NOT_READ_IN_TIME, QString()};
+            return i;
+        case CAbandonableChild::ENDED:
+            finding = setAsideDamaged(files[i], deadline);
+            return i;
+        case CAbandonableChild::NOT_RUN:
+            // Without a process to look, the files go unchecked, as without the check.
+            break;
+        }
+        break;
     }
-    // Damaged: renamed aside by a child as well, within what is left of the limit.
-    QByteArray keptAs;
-    const int nSetAside = runInChild(
-        [&strPath](int fdOutput)
+    return int(files.size());
+}
+
+CSettingsCheck::SFinding CSettingsCheck::setAsideDamaged(const QString& strPath, qint64 deadline) const
+{
+    // Renamed aside by a process of its own as well, within what is left of the limit.
+    CAbandonableChild child(
+        [&strPath](int fdReport)
         {
             const QByteArray name = QFile::encodeName(setAside(strPath));
-            return !name.isEmpty() && ::write(fdOutput, name.constData(), size_t(name.size())) == name.size()
-                       ? 0
-                       : 1;
+            if (::write(fdReport, name.constData(), size_t(name.size())) != name.size())
+                ::_exit(1);
         },
-        deadline, &keptAs);
-    if (nSetAside == 0)
+        m_milliseconds, m_wait);
+    QByteArray keptAs;
+    switch (child.rest(&keptAs, deadline))
     {
-        finding.eReason = KEPT_ASIDE;
-        finding.strKeptAs = QFile::decodeName(keptAs);
+    case CAbandonableChild::TIMED_OUT:
+        return SFinding{strPath, NOT_READ_IN_TIME, QString()};
+    case CAbandonableChild::ENDED:
+        if (!keptAs.isEmpty())
+            return SFinding{strPath, KEPT_ASIDE, QFile::decodeName(keptAs)};
+        break;
+    case CAbandonableChild::BYTE:
+    case CAbandonableChild::NOT_RUN:
+        break;
     }
-    else if (nSetAside != TIMED_OUT)
-        finding.eReason = NOT_RENAMED;
-    return true;
+    return SFinding{strPath, NOT_RENAMED, QString()};
 }
 
 void CSettingsCheck::run()
@@ -207,16 +155,18 @@ void CSettingsCheck::run()
     m_findings.clear();
     m_eSources = CAppSettings::ALL_FILES;
     const QStringList files = CAppSettings::readFiles();
-    for (const QString& strPath : files)
+    for (int nNext = 0; nNext < files.size();)
     {
         SFinding finding;
-        if (!check(strPath, finding))
-            continue;
+        const int nFound = lookFrom(files, nNext, finding);
+        if (nFound == files.size())
+            break;
         m_findings.append(finding);
+        nNext = nFound + 1;
         if (finding.eReason == KEPT_ASIDE)
             continue;
         // Left out: this settles what the run reads, and no further file is looked at.
-        m_eSources = strPath == files.first() ? CAppSettings::NO_FILE : CAppSettings::OWN_FILE_ONLY;
+        m_eSources = nFound == 0 ? CAppSettings::NO_FILE : CAppSettings::OWN_FILE_ONLY;
         break;
     }
     CAppSettings::setSources(m_eSources);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AbandonableChild.h"
 #include "AppSettings.h"
 
 #include <QList>
@@ -11,11 +12,12 @@
 // claiming more entries than memory holds) ends the program as soon as a value of that file is
 // looked up, at every start; a FIFO in a file's place stops it before the window, and so does a
 // link onto a stalled network mount at the first look. So every look at a file the settings will
-// read (finding it, reading it, renaming it) is made in a child process, for a bounded time per
-// file. A damaged file is renamed aside; one that cannot be renamed, is no regular file or was not
-// done with in time is left out for this run, and with it every file but the program's own (or
-// every file, when it is the program's own): then no further file is looked at. The user is told
-// in one box.
+// read (finding it, reading it, renaming it) is made in a process that is never waited for
+// (CAbandonableChild), for a bounded time per file; one process looks at the files in turn, and
+// the program wakes as soon as it reports. A damaged file is renamed aside; one that cannot be renamed, is no
+// regular file or was not done with in time is left out for this run, and with it every file but the
+// program's own (or every file, when it is the program's own): then no further file is looked at. The user is
+// told in one box.
 class CSettingsCheck
 {
 public:
@@ -45,9 +47,10 @@ public:
 
     CSettingsCheck();
 
-    // Test hooks: the clock and the pause of the wait for a child, and what a child does with a
-    // file: find out what it is (by default stat, which follows links as Qt does) and read it.
-    void setClock(std::function<qint64()> milliseconds, std::function<void(int)> sleep);
+    // Test hooks: the clock and the wait for a report (until its descriptor can be read or the
+    // milliseconds have passed), and what the looking process does with a file: find out what it
+    // is (by default stat, which follows links as Qt does) and read it.
+    void setClock(CAbandonableChild::Clock milliseconds, CAbandonableChild::Wait wait);
     void setStat(std::function<EKind(const QString&)> stat);
     void setRead(std::function<void(const QString&)> read);
 
@@ -66,20 +69,18 @@ public:
     static void readSettingsFile(const QString& strPath);
 
 private:
-    // A child not ended by the deadline (it is killed).
-    static constexpr int TIMED_OUT = -1;
-
-    // Runs the job in a child until the deadline (on the clock). Returns the job's exit code (128 +
-    // the signal when one ended it), TIMED_OUT, or a negative value when no child could be run. What
-    // the job writes to the descriptor it is given comes back in *pOutput.
-    int runInChild(const std::function<int(int)>& job, qint64 deadline, QByteArray* pOutput = nullptr) const;
-    // Looks at the file in children, within one limit; false when it is read or absent, else true
-    // with what was found in `finding`.
-    bool check(const QString& strPath, SFinding& finding) const;
+    // What the looking process finds at the file (one byte of its report).
+    char look(const QString& strPath) const;
+    // Looks at the files from nFirst on in one process, as far as the outcome is open; returns the
+    // index of the first file found wanting (with what was found in `finding`), or the number of
+    // files when none was.
+    int lookFrom(const QStringList& files, int nFirst, SFinding& finding) const;
+    // A file whose read ended the looking process, renamed aside within the limit of its look.
+    SFinding setAsideDamaged(const QString& strPath, qint64 deadline) const;
     static QString findingText(const SFinding& finding);
 
     std::function<qint64()> m_milliseconds;
-    std::function<void(int)> m_sleep;
+    CAbandonableChild::Wait m_wait;
     std::function<EKind(const QString&)> m_stat;
     std::function<void(const QString&)> m_read;
     QList<SFinding> m_findings;

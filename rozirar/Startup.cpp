@@ -69,9 +69,19 @@ bool setAsideDamagedLogDatabase()
 {
     const QString strPath = CDBBase::databasePath();
     const CLogFileCheck::SOutcome outcome = CLogFileCheck::setAsideIfDamaged(strPath);
-    // Rebuilt from its rows, the file holds all it held: nothing to tell but in the debug log.
     if (!outcome.strRebuilt.isEmpty())
+    {
         qWarning() << strPath << "rebuilt from its rows after:" << outcome.strRebuilt;
+        QMessageBox::information(nullptr, APP_NAME,
+                                 QCoreApplication::translate("main",
+                                                             "The indexes of the log database '%1' were "
+                                                             "damaged; it was rebuilt from its rows, and no "
+                                                             "stored row was lost. Its former content was "
+                                                             "kept as '%2'.")
+                                     .arg(strPath, outcome.strKeptAs),
+                                 QMessageBox::Ok);
+        return true;
+    }
     if (outcome.strDamage.isEmpty())
         return true;
     // SQLite's words stay in the debug log: the box speaks the user's language.

@@ -16,7 +16,8 @@ void nameVozudoz();
 int runVozudoz(QApplication& app, const CSettingsCheck& settingsCheck = CSettingsCheck());
 
 // A log database SQLite finds damaged is renamed aside with its side files and the user is told
-// where it went; false, after a box naming the file and the reason, when it cannot be renamed.
+// where it went; false, after a box naming the file and the reason, when it cannot be renamed. One
+// damaged in its indexes alone is rebuilt, and the user is told where its former bytes are kept.
 bool setAsideDamagedLogDatabase();
 
 // The language the option -l chose: its translations of the program, of the shared code and of Qt

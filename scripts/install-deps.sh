@@ -10,6 +10,8 @@ packages=(
   7zip libarchive-tools fonts-dejavu-core sqlite3 qttranslations5-l10n
   # the restart tool's system calls are counted in its tests
   strace
+  # a stalled file system for one start test (skipped without them)
+  libfuse3-dev fuse3
   # CI's format check and fuzz targets (libFuzzer and the sanitizer runtimes are in libclang-rt)
   clang-format-14 clang-14 libclang-rt-14-dev
   "$@"

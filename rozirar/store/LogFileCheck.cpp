@@ -1,6 +1,7 @@
 #include "LogFileCheck.h"
 
 #include "LogFileAccess.h"
+#include "LogFileDamageScope.h"
 #include "LogFileRebuild.h"
 #include "SetAside.h"
 #include "StoreMessages.h"
@@ -11,6 +12,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+
+#include <sqlite3.h>
 
 namespace
 {
@@ -43,7 +46,9 @@ QSqlError checkEveryTree(QSqlDatabase& db, QStringList* pProblems)
 
 bool CLogFileCheck::isDamage(const QSqlError& error)
 {
-    return CStoreMessages::causeOf(error) == CStoreMessages::CAUSE_DAMAGED;
+    // Rows that disagree (a key met twice) are damage as well.
+    return CStoreMessages::causeOf(error) == CStoreMessages::CAUSE_DAMAGED ||
+           (error.nativeErrorCode().toInt() & 0xFF) == SQLITE_CONSTRAINT;
 }
 
 QSqlError CLogFileCheck::firstReadError(const QString& strPath, QStringList* pProblems)
@@ -79,8 +84,11 @@ CLogFileCheck::SOutcome CLogFileCheck::setAsideIfDamaged(const QString& strPath)
         return outcome;
     if (!isDamage(error) && CLogFileAccess::canWriteFolderOf(strPath))
     {
-        // Damaged trees, the file still readable: rebuilt from the tables' rows when they read whole.
-        error = CLogFileRebuild::rebuild(strPath);
+        // Damaged trees, the file still readable: rebuilt from the tables' rows when the damage
+        // lies in the indexes alone, so that no row is lost.
+        error = CLogFileDamageScope::judge(strPath, problems);
+        if (!error.isValid())
+            error = CLogFileRebuild::rebuild(strPath, &outcome.strKeptAs);
         if (!error.isValid())
         {
             outcome.strRebuilt = problems.join(QLatin1Char('\n'));

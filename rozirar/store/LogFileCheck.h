@@ -19,7 +19,8 @@ public:
     {
         // SQLite's text of the damage; empty when none was found.
         QString strDamage;
-        // Where the file went; empty when it stays.
+        // Where the file went, or where the copy of a rebuilt file's former bytes is; empty when
+        // the file stays as it was.
         QString strKeptAs;
         // Why a damaged file could not be renamed.
         QString strFailure;

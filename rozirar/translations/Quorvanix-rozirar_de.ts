@@ -1112,6 +1112,10 @@ Es kann immer nur eines dieser Programme laufen.</translation>
         <translation>Die Log-Datenbank &apos;%1&apos; ist beschädigt. Sie wurde als &apos;%2&apos; aufbewahrt; eine neue Log-Datenbank wird verwendet.</translation>
     </message>
     <message>
+        <source>The indexes of the log database &apos;%1&apos; were damaged; it was rebuilt from its rows, and no stored row was lost. Its former content was kept as &apos;%2&apos;.</source>
+        <translation>Die Indizes der Log-Datenbank &apos;%1&apos; waren beschädigt; sie wurde aus ihren Zeilen neu aufgebaut, und keine gespeicherte Zeile ging verloren. Ihr früherer Inhalt wurde als &apos;%2&apos; aufbewahrt.</translation>
+    </message>
+    <message>
         <source>The settings file &apos;%1&apos; could not be read. It was kept as &apos;%2&apos;.</source>
         <translation>Die Einstellungsdatei &apos;%1&apos; konnte nicht gelesen werden. Sie wurde als &apos;%2&apos; aufbewahrt.</translation>
     </message>

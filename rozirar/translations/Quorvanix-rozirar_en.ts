@@ -1105,6 +1105,10 @@ It is not possible to run more than one of those applications at the same time.<
         <translation>The log database &apos;%1&apos; is damaged. It was kept as &apos;%2&apos;; a new log database is used.</translation>
     </message>
     <message>
+        <source>The indexes of the log database &apos;%1&apos; were damaged; it was rebuilt from its rows, and no stored row was lost. Its former content was kept as &apos;%2&apos;.</source>
+        <translation>The indexes of the log database &apos;%1&apos; were damaged; it was rebuilt from its rows, and no stored row was lost. Its former content was kept as &apos;%2&apos;.</translation>
+    </message>
+    <message>
         <source>The settings file &apos;%1&apos; could not be read. It was kept as &apos;%2&apos;.</source>
         <translation type="unfinished"></translation>
     </message>

@@ -8,6 +8,9 @@
 #include "SettingsCheck.h"
 #include "SingleInstance.h"
 #include "SingleInstanceSituation.h"
+#ifdef TOLVANE_TEST_FUSE
+#include "StalledMount.h"
+#endif
 #include "Startup.h"
 #include "TextTable.h"
 #include "WindowCloser.h"
@@ -80,6 +83,36 @@ QString writeDamagedDatabase(const QString& damage = "text")
         bytes[0] = bytes[0] ^ 0x01;
     return writeFile(path, bytes) ? path : QString();
 }
+
+// A log database of three days of minute rows whose key index cannot be read, every file of an
+// earlier one gone; its path.
+QString writeDatabaseWithDamagedKeyIndex()
+{
+    const QString path = freshDatabasePath();
+    qint64 nIndexPage = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "make");
+        db.setDatabaseName(path);
+        QSqlQuery query(db);
+        if (db.open() &&
+            query.exec(
+                "CREATE TABLE ValueLogs (LogTimestamp int, SNR int, PRIMARY KEY(LogTimestamp, SNR))") &&
+            query.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 4319) "
+                       "INSERT INTO ValueLogs SELECT 1704067200 + 60 * i, 4711 FROM n") && // 1.-3.1.2024
+            query.exec(
+                "SELECT rootpage * 4096 - 4096 FROM sqlite_master WHERE name = "
+                "'sqlite_autoindex_ValueLogs_1' AND (SELECT page_size FROM pragma_page_size) = 4096") &&
+            query.next())
+            nIndexPage = query.value(0).toLongLong();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("make");
+    QFile file(path);
+    return nIndexPage >= 0 && file.open(QIODevice::ReadWrite) && file.seek(nIndexPage) &&
+                   file.write(QByteArray(16, '\xff')) == 16
+               ? path
+               : QString();
+}
 } // namespace
 
 class TestStartup : public QObject
@@ -103,6 +136,7 @@ private slots:
     void everySettingsFileIsChecked();
     void noLookOutlastsItsLimit_data();
     void noLookOutlastsItsLimit();
+    void aStalledLookHoldsNoStart();
 
     void initTestCase();
     void cleanup();
@@ -280,7 +314,7 @@ QByteArray contents(const QString& name)
     return fileType(name) == "file" && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The settings check's clock: a child that ends takes no time, and once a child stalls (through
+// The settings check's clock: a report that comes takes no time, and once a look stalls (through
 // stall()) the clock runs, so that the limit passes at once, without a real wait.
 class CStallClock
 {
@@ -300,9 +334,9 @@ public:
 
     void drive(CSettingsCheck& check)
     {
-        check.setClock([this] { return m_now; }, [this](int ms) { sleep(ms); });
+        check.setClock([this] { return m_now; }, [this](int fd, int ms) { wait(fd, ms); });
     }
-    // In a child: says that it stalls, and never returns.
+    // In the looking process: says that it stalls, and never returns.
     [[noreturn]] void stall() const
     {
         const char byte = 1;
@@ -314,17 +348,15 @@ public:
     qint64 now() const { return m_now; }
 
 private:
-    void sleep(int ms)
+    void wait(int fd, int ms)
     {
-        while (!m_bStalled)
-        {
-            siginfo_t info = {};
-            if (::waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0)
-                return; // the child has ended
-            pollfd stalled = {m_stalled[0], POLLIN, 0};
-            m_bStalled = ::poll(&stalled, 1, 1) > 0;
-        }
-        m_now += ms;
+        pollfd ready[] = {{fd, POLLIN, 0}, {m_stalled[0], POLLIN, 0}};
+        if (::poll(ready, 2, m_bStalled ? 0 : -1) < 0)
+            qFatal("cannot wait for the report");
+        m_bStalled = m_bStalled || (ready[1].revents & POLLIN);
+        // A report that has come takes no time.
+        if (m_bStalled && !ready[0].revents)
+            m_now += ms;
     }
 
     int m_stalled[2] = {-1, -1};
@@ -559,6 +591,42 @@ void TestStartup::noLookOutlastsItsLimit()
     QCOMPARE(check.sources(), first == 0 ? CAppSettings::NO_FILE : CAppSettings::OWN_FILE_ONLY);
 }
 
+void TestStartup::aStalledLookHoldsNoStart()
+{
+#ifndef TOLVANE_TEST_FUSE
+    QSKIP("built without libfuse3");
+#else
+    // The program's settings file is a link onto a file system whose lookup of the file stalls:
+    // the look waits in the kernel, where a kill does not reach it. The check killed the looking
+    // process and then waited for it, so the start waited as long as the file system did.
+    CStalledMount mount;
+    if (!mount.isReady())
+        QSKIP(qPrintable(mount.failure()));
+    const QString own = CAppSettings::ownPath();
+    QVERIFY(QDir().mkpath(QFileInfo(own).path()));
+    QCOMPARE(
+        ::symlink(QFile::encodeName(mount.stalledPath()).constData(), QFile::encodeName(own).constData()), 0);
+    CSettingsCheck check;
+    qint64 now = 0;
+    // The limit passes once the look has reached the stalled file system, not before.
+    check.setClock([&now] { return now; },
+                   [&](int fd, int ms)
+                   {
+                       pollfd ready[] = {{fd, POLLIN, 0}, {mount.lookedDescriptor(), POLLIN, 0}};
+                       if (::poll(ready, 2, -1) > 0 && (ready[1].revents & POLLIN))
+                           now += ms;
+                   });
+    check.run();
+
+    QVERIFY2(!mount.isAnswered(), "the check waited for the stalled look");
+    QCOMPARE(check.findings().size(), 1);
+    QCOMPARE(check.findings()[0].strPath, own);
+    QCOMPARE(check.findings()[0].eReason, CSettingsCheck::NOT_READ_IN_TIME);
+    QCOMPARE(check.sources(), CAppSettings::NO_FILE);
+    QCOMPARE(now, qint64(CSettingsCheck::READ_LIMIT_MS));
+#endif
+}
+
 void TestStartup::damagedDatabaseIsToldInTheUsersLanguage_data()
 {
     QTest::addColumn<QString>("language");
@@ -576,6 +644,16 @@ void TestStartup::damagedDatabaseIsToldInTheUsersLanguage_data()
     QTest::newRow("no free name, German")
         << "de" << false
         << QString::fromUtf8("Die Log-Datenbank '%1' ist beschädigt und kann nicht umbenannt werden: %2");
+    QTest::newRow("rebuilt, English") << "en" << true
+                                      << "The indexes of the log database '%1' were damaged; it was rebuilt "
+                                         "from its rows, and no stored row was lost. Its former content was "
+                                         "kept as '%2'.";
+    QTest::newRow("rebuilt, German")
+        << "de" << true
+        << QString::fromUtf8(
+               "Die Indizes der Log-Datenbank '%1' waren beschädigt; sie wurde aus ihren Zeilen "
+               "neu aufgebaut, und keine gespeicherte Zeile ging verloren. Ihr früherer Inhalt "
+               "wurde als '%2' aufbewahrt.");
 }
 
 void TestStartup::damagedDatabaseIsToldInTheUsersLanguage()
@@ -583,7 +661,8 @@ void TestStartup::damagedDatabaseIsToldInTheUsersLanguage()
     QFETCH(QString, language);
     QFETCH(bool, freeName);
     QFETCH(QString, text);
-    const QString path = writeDamagedDatabase();
+    const bool rebuilt = QString(QTest::currentDataTag()).startsWith("rebuilt");
+    const QString path = rebuilt ? writeDatabaseWithDamagedKeyIndex() : writeDamagedDatabase();
     QVERIFY(!path.isEmpty());
     if (!freeName)
         for (int i = 1; i <= 100; ++i)
@@ -598,10 +677,12 @@ void TestStartup::damagedDatabaseIsToldInTheUsersLanguage()
 
     QCOMPARE(bGoesOn, freeName);
     QCOMPARE(answerer.seen.size(), 1);
-    QCOMPARE(answerer.seen[0].icon, freeName ? QMessageBox::Warning : QMessageBox::Critical);
+    QCOMPARE(answerer.seen[0].icon, rebuilt    ? QMessageBox::Information
+                                    : freeName ? QMessageBox::Warning
+                                               : QMessageBox::Critical);
     QCOMPARE(answerer.seen[0].title, QString("tolVane-Vozudoz"));
     QCOMPARE(answerer.seen[0].text, text.arg(path, freeName ? path + ".damaged" : qt_error_string(EEXIST)));
-    QCOMPARE(QFile::exists(path), !freeName);
+    QCOMPARE(QFile::exists(path), !freeName || rebuilt);
 }
 
 void TestStartup::startGoesOnAfterADamagedDatabase_data()
@@ -631,31 +712,14 @@ void TestStartup::startGoesOnAfterADamagedDatabase()
 void TestStartup::startRebuildsADamagedKeyIndex()
 {
     // Three logged days behind a damaged key index: the day list offered today alone, and no box
-    // said why. The start rebuilds the file from its rows, without a box, and the days are there.
+    // said why. The start rebuilds the file from its rows, the days are there, and a box names
+    // the copy of the former file kept beside it.
     // As in a new process: the connections of the starts before would still read their files.
     for (const QString& name : QSqlDatabase::connectionNames())
         QSqlDatabase::removeDatabase(name);
-    const QString path = freshDatabasePath();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "make");
-        db.setDatabaseName(path);
-        QSqlQuery query(db);
-        QVERIFY(db.open());
-        QVERIFY(
-            query.exec("CREATE TABLE ValueLogs (LogTimestamp int, SNR int, PRIMARY KEY(LogTimestamp, SNR))"));
-        QVERIFY(query.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 4319) "
-                           "INSERT INTO ValueLogs SELECT 1704067200 + 60 * i, 4711 FROM n")); // 1.-3.1.2024
-        QVERIFY(query.exec(
-                    "SELECT rootpage * 4096 - 4096 FROM sqlite_master WHERE name = "
-                    "'sqlite_autoindex_ValueLogs_1' AND (SELECT page_size FROM pragma_page_size) = 4096") &&
-                query.next());
-        const qint64 nIndexPage = query.value(0).toLongLong();
-        db.close();
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadWrite) && file.seek(nIndexPage));
-        QCOMPARE(file.write(QByteArray(16, '\xff')), qint64(16));
-    }
-    QSqlDatabase::removeDatabase("make");
+    const QString path = writeDatabaseWithDamagedKeyIndex();
+    QVERIFY(!path.isEmpty());
+    const QByteArray before = contents(path);
 
     QList<QDate> offered;
     const CWindowCloser<CMainWindow> closer(&CMainWindow::getInstance,
@@ -668,9 +732,15 @@ void TestStartup::startRebuildsADamagedKeyIndex()
                                             });
     CBoxAnswerer answerer;
     QCOMPARE(runVozudoz(*qApp), 0);
-    QCOMPARE(answerer.seen.size(), 0);
+    QCOMPARE(answerer.seen.size(), 1);
+    QCOMPARE(answerer.seen[0].icon, QMessageBox::Information);
+    QCOMPARE(
+        answerer.seen[0].text,
+        QString("The indexes of the log database '%1' were damaged; it was rebuilt from its rows, and no "
+                "stored row was lost. Its former content was kept as '%1.damaged'.")
+            .arg(path));
     QCOMPARE(offered.mid(0, 3), (QList<QDate>{QDate(2024, 1, 1), QDate(2024, 1, 2), QDate(2024, 1, 3)}));
-    QVERIFY(!QFile::exists(path + ".damaged"));
+    QCOMPARE(contents(path + ".damaged"), before);
 }
 
 QTEST_MAIN(TestStartup)

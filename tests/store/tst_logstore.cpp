@@ -20,7 +20,10 @@
 #include <QTemporaryDir>
 #include <QTextLayout>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace StoreFixture;
@@ -132,8 +135,12 @@ private slots:
     void damagedFileInReadOnlyFolderStays();
     void onlyDamageSetsAside_data();
     void onlyDamageSetsAside();
-    void damagedIndexIsRebuilt_data();
-    void damagedIndexIsRebuilt();
+    void damageIsRebuiltOnlyWhereNoRowIsLost_data();
+    void damageIsRebuiltOnlyWhereNoRowIsLost();
+    void aRebuildKilledAtAnyWriteLosesNothing();
+    void aRebuildThatCannotWriteLeavesNothing();
+    void theCopyTakesNoOtherFilesName_data();
+    void theCopyTakesNoOtherFilesName();
     void damageFoundByALaterQueryIsToldOnce();
 
     void deleteRecords_data();
@@ -552,6 +559,10 @@ void TestLogStore::onlyDamageSetsAside_data()
     QTest::newRow("input/output") << "10" << false;
     QTest::newRow("short read") << "522" << false;
     QTest::newRow("disk full") << "13" << false;
+    QTest::newRow("out of memory") << "7" << false;
+    // rows that disagree: a key met twice
+    QTest::newRow("constraint") << "19" << true;
+    QTest::newRow("key met twice") << "1555" << true;
     QTest::newRow("cannot open") << "14" << false;
     QTest::newRow("no code") << "" << false;
 }
@@ -566,9 +577,37 @@ void TestLogStore::onlyDamageSetsAside()
 
 namespace
 {
-// Overwrites the head of each tree's root page in the file, as a failing disk or a stray write
-// would: SQLite can no longer read those trees.
-bool damageRootPages(const QString& path, const QStringList& trees)
+// A page of the file, whole.
+QByteArray pageOf(QFile& file, qint64 nPage, qint64 nPageSize)
+{
+    return file.seek((nPage - 1) * nPageSize) ? file.read(nPageSize) : QByteArray();
+}
+
+bool writePage(QFile& file, qint64 nPage, qint64 nPageSize, const QByteArray& bytes)
+{
+    return file.seek((nPage - 1) * nPageSize) && file.write(bytes) == bytes.size();
+}
+
+quint32 bigEndian(const QByteArray& bytes, int nOffset, int nSize)
+{
+    quint32 nValue = 0;
+    for (int i = 0; i < nSize; ++i)
+        nValue = (nValue << 8) | quint8(bytes[nOffset + i]);
+    return nValue;
+}
+
+void setBigEndian(QByteArray& bytes, int nOffset, int nSize, quint32 nValue)
+{
+    for (int i = nSize - 1; i >= 0; --i, nValue >>= 8)
+        bytes[nOffset + i] = char(nValue & 0xFF);
+}
+
+// Damages the file as a failing disk or a stray write would:
+//  "root of TREE": the head of the tree's root page overwritten, so SQLite can no longer read it;
+//  "cells lost": a leaf of ValueLogs whose cell count lost 10 (a plain read of the table ends
+//  without an error, 10 rows short);
+//  "leaf named twice": the root of ValueLogs names its third leaf in place of its fourth.
+bool damage(const QString& path, const QStringList& damages)
 {
     QHash<QString, qint64> roots;
     for (const QVariantMap& row : rows("SELECT name, rootpage FROM sqlite_master"))
@@ -578,71 +617,285 @@ bool damageRootPages(const QString& path, const QStringList& trees)
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite))
         return false;
-    for (const QString& tree : trees)
-        if (!roots.contains(tree) || !file.seek((roots[tree] - 1) * nPageSize) ||
-            file.write(QByteArray(16, '\xff')) != 16)
+    // ValueLogs has an interior root whose cells each name a leaf (a 4-byte page number at the
+    // offset its cell pointer gives).
+    QByteArray root = pageOf(file, roots["ValueLogs"], nPageSize);
+    const auto child = [&root](int nCell)
+    { return bigEndian(root, int(bigEndian(root, 12 + 2 * nCell, 2)), 4); };
+    for (const QString& what : damages)
+    {
+        if (what.startsWith("root of "))
+        {
+            const QString tree = what.mid(8);
+            if (!roots.contains(tree) || !file.seek((roots[tree] - 1) * nPageSize) ||
+                file.write(QByteArray(16, '\xff')) != 16)
+                return false;
+            continue;
+        }
+        if (quint8(root[0]) != 0x05)
             return false;
+        if (what == "cells lost")
+        {
+            QByteArray leaf = pageOf(file, child(2), nPageSize);
+            setBigEndian(leaf, 3, 2, bigEndian(leaf, 3, 2) - 10);
+            if (!writePage(file, child(2), nPageSize, leaf))
+                return false;
+        }
+        else if (what == "leaf named twice")
+        {
+            setBigEndian(root, int(bigEndian(root, 12 + 2 * 3, 2)), 4, child(2));
+            if (!writePage(file, roots["ValueLogs"], nPageSize, root))
+                return false;
+        }
+    }
     return true;
+}
+
+bool damageRootPages(const QString& path, const QStringList& trees)
+{
+    QStringList damages;
+    for (const QString& tree : trees)
+        damages << "root of " + tree;
+    return damage(path, damages);
+}
+
+// Rows of ValueLogs70 that only the write-ahead log holds, as a program killed while it ran
+// leaves them.
+constexpr int ROWS_ONLY_IN_THE_LOG = 300;
+
+bool addRowsOnlyInTheLog(const QString& path)
+{
+    exec("BEGIN");
+    for (int i = 0; i < ROWS_ONLY_IN_THE_LOG; ++i)
+        exec(QString("INSERT INTO ValueLogs70 (LogTimestamp, SNR) VALUES (%1, 4711)").arg(T0 + i));
+    exec("COMMIT");
+    QTemporaryDir held;
+    const QString heldPath = held.filePath("held");
+    for (const char* suffix : {"", "-wal"})
+        if (!QFile::copy(path + suffix, heldPath + suffix))
+            return false;
+    closeConnections();
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QFile::remove(path + suffix);
+    for (const char* suffix : {"", "-wal"})
+        if (!QFile::copy(heldPath + suffix, path + suffix))
+            return false;
+    return QFileInfo(path + "-wal").size() > 0;
+}
+
+// What a plain SQLite reader finds in a log file: the rows of each table read through the table
+// and through its key, "failed" where the read fails.
+QString readOf(const QString& path)
+{
+    QString found;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "reader");
+        db.setDatabaseName(path);
+        db.open();
+        for (const QString table : {"ValueLogs", "SecLogs", "ValueLogs70"})
+            for (const QString& through :
+                 QStringList{"NOT INDEXED WHERE 1", "INDEXED BY sqlite_autoindex_" + table + "_1"})
+            {
+                QSqlQuery query(db);
+                found += query.exec(QString("SELECT count(*) FROM %1 %2").arg(table, through)) && query.next()
+                             ? query.value(0).toString() + " "
+                             : QString("failed ");
+            }
+    }
+    QSqlDatabase::removeDatabase("reader");
+    return found.trimmed();
 }
 } // namespace
 
-void TestLogStore::damagedIndexIsRebuilt_data()
+void TestLogStore::damageIsRebuiltOnlyWhereNoRowIsLost_data()
 {
-    QTest::addColumn<QStringList>("trees"); // whose root pages are damaged
-    QTest::addColumn<bool>("rebuilt");      // else set aside
-    QTest::newRow("key index") << QStringList{"sqlite_autoindex_ValueLogs_1"} << true;
+    QTest::addColumn<QStringList>("damages");
+    QTest::addColumn<bool>("rebuilt");     // else set aside
+    QTest::addColumn<QString>("keptRead"); // what a reader finds in the file kept beside
+    // ValueLogs through its table and through its key, SecLogs (empty) and ValueLogs70 (its rows
+    // only in the log) alike
+    const QString log = QString::number(ROWS_ONLY_IN_THE_LOG);
+    QTest::newRow("a key index") << QStringList{"root of sqlite_autoindex_ValueLogs_1"} << true
+                                 << "2000 failed 0 0 " + log + " " + log;
     QTest::newRow("key indexes of two tables")
-        << QStringList{"sqlite_autoindex_ValueLogs_1", "sqlite_autoindex_SecLogs_1"} << true;
-    QTest::newRow("key index and its table")
-        << QStringList{"sqlite_autoindex_ValueLogs_1", "ValueLogs"} << false;
+        << QStringList{"root of sqlite_autoindex_ValueLogs_1", "root of sqlite_autoindex_SecLogs_1"} << true
+        << "2000 failed 0 failed " + log + " " + log;
+    QTest::newRow("a key index and its table")
+        << QStringList{"root of sqlite_autoindex_ValueLogs_1", "root of ValueLogs"} << false
+        << "failed failed 0 0 " + log + " " + log;
+    QTest::newRow("table cells lost")
+        << QStringList{"cells lost"} << false << "1990 2000 0 0 " + log + " " + log;
+    QTest::newRow("table cells lost, key index too")
+        << QStringList{"cells lost", "root of sqlite_autoindex_ValueLogs_1"} << false
+        << "1990 failed 0 0 " + log + " " + log;
+    QTest::newRow("a leaf named twice")
+        << QStringList{"leaf named twice"} << false << "2000 2000 0 0 " + log + " " + log;
 }
 
-void TestLogStore::damagedIndexIsRebuilt()
+void TestLogStore::damageIsRebuiltOnlyWhereNoRowIsLost()
 {
-    // A damaged key index hid stored days without a word: the day list and the day query go
-    // through it. The start finds it; the file is rebuilt from the rows in place when the tables
-    // read whole, and set aside like any damaged file when they do not.
-    QFETCH(QStringList, trees);
+    // A damaged key index hid stored days without a word: the start rebuilds the file from its
+    // rows. The rebuild dropped rows where the table itself was damaged (cells lost, a leaf named
+    // twice) and kept no copy; a key met twice was taken for a full disk and the damaged file
+    // stayed in use. A rebuild keeps every row and the former bytes beside the file; any damage of
+    // the rows sets the file aside whole.
+    QFETCH(QStringList, damages);
     QFETCH(bool, rebuilt);
+    QFETCH(QString, keptRead);
     fillAndClose();
     const QString path = CDBBase::databasePath();
-    QVERIFY(damageRootPages(path, trees));
-    struct stat before;
-    QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+    QVERIFY(damage(path, damages));
     QVERIFY(rows("PRAGMA quick_check").value(0).first().toString() != "ok");
-    closeConnections();
+    QVERIFY(addRowsOnlyInTheLog(path));
+    const QByteArray before = contentOf(path);
+    const QByteArray logBefore = contentOf(path + "-wal");
+    struct stat original;
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &original), 0);
 
     const CLogFileCheck::SOutcome outcome = CLogFileCheck::setAsideIfDamaged(path);
-    QCOMPARE(outcome.strDamage, rebuilt ? QString() : QString("database disk image is malformed"));
-    QCOMPARE(outcome.strKeptAs, rebuilt ? QString() : path + ".damaged");
+    // The file in use: every row, read through the tables and through their keys, or none.
+    const QString rowsRead =
+        rebuilt ? QString("2000 2000 0 0 %1 %1").arg(ROWS_ONLY_IN_THE_LOG) : QString("0 0 0 0 0 0");
     createTables();
-    if (!rebuilt)
-    {
-        QCOMPARE(count("ValueLogs"), 0);
-        removeKeptFiles();
-        return;
-    }
-    // the same file, every row reachable through the key
+    QCOMPARE(readOf(path), rowsRead);
+    QCOMPARE(rows("PRAGMA quick_check").value(0).first().toString(), QString("ok"));
+    // The former bytes beside it, whole with the rows only in its log.
+    const QString kept = path + ".damaged";
+    QCOMPARE(outcome.strKeptAs, kept);
+    QCOMPARE(contentOf(kept), before);
+    QCOMPARE(contentOf(kept + "-wal"), logBefore);
+    QCOMPARE(readOf(kept), keptRead);
+    QCOMPARE(outcome.strRebuilt.isEmpty(), !rebuilt);
+    QCOMPARE(outcome.strDamage.isEmpty(), rebuilt);
     struct stat after;
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
-    QCOMPARE(after.st_ino, before.st_ino);
-    QCOMPARE(rows("PRAGMA quick_check").value(0).first().toString(), QString("ok"));
-    CMinuteLogDB minute("UIThread");
-    QList<QDate> days;
-    minute.getLoggedDays(days, 4711);
-    QCOMPARE(days, (QList<QDate>{QDate(2024, 2, 29), QDate(2024, 3, 1)}));
-    int nRows = 0;
-    for (const QDate& day : days)
+    QCOMPARE(after.st_ino == original.st_ino, rebuilt);
+    if (rebuilt)
     {
-        QSqlQueryModel model;
-        minute.setupQueryModelForDay(model, day, 4711);
-        while (model.canFetchMore())
-            model.fetchMore();
-        nRows += model.rowCount();
+        CMinuteLogDB minute("UIThread");
+        QList<QDate> days;
+        minute.getLoggedDays(days, 4711);
+        QCOMPARE(days, (QList<QDate>{QDate(2024, 2, 29), QDate(2024, 3, 1)}));
     }
-    QCOMPARE(nRows, 2000);
-    QCOMPARE(count("ValueLogs", "AFL = 1999"), 1);
-    QVERIFY(!outcome.strRebuilt.isEmpty());
+    removeKeptFiles();
+}
+
+void TestLogStore::aRebuildKilledAtAnyWriteLosesNothing()
+{
+    // The rebuild writes the copy beside the file, then the new content over the file. Killed at
+    // each of its writes in turn (a limit of the file size ends the process at its first write
+    // past it), it leaves the file with its old content or the new, every row in it, and a copy
+    // beside that is whole or none; the next start then completes the rebuild.
+    fillAndClose();
+    const QString path = CDBBase::databasePath();
+    QVERIFY(damageRootPages(path, {"sqlite_autoindex_ValueLogs_1"}));
+    QVERIFY(addRowsOnlyInTheLog(path));
+    const QByteArray before = contentOf(path);
+    const QByteArray logBefore = contentOf(path + "-wal");
+    const QString oldRead = QString("2000 failed 0 0 %1 %1").arg(ROWS_ONLY_IN_THE_LOG);
+    const QString newRead = QString("2000 2000 0 0 %1 %1").arg(ROWS_ONLY_IN_THE_LOG);
+    int nKillsBeforeTheCopy = 0;
+    int nKillsAfterIt = 0;
+    for (rlim_t limit = 4096;; limit += 8192)
+    {
+        removeKeptFiles();
+        QFile::remove(path + "-shm");
+        QVERIFY(writeFile(path, before) && writeFile(path + "-wal", logBefore));
+        const pid_t child = ::fork();
+        if (child == 0)
+        {
+            ::signal(SIGXFSZ, SIG_DFL);
+            const rlimit size = {limit, limit};
+            ::setrlimit(RLIMIT_FSIZE, &size);
+            CLogFileCheck::setAsideIfDamaged(path);
+            ::_exit(0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ;
+        QVERIFY2(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0),
+                 qPrintable(QString::number(status)));
+        const QString kept = path + ".damaged";
+        const bool copied = QFile::exists(kept) || QFile::exists(kept + "-wal");
+        if (copied)
+        {
+            QCOMPARE(contentOf(kept), before);
+            QCOMPARE(contentOf(kept + "-wal"), logBefore);
+        }
+        const QString read = readOf(path);
+        QVERIFY2(read == newRead || (killed && read == oldRead),
+                 qPrintable(QString("%1: %2").arg(limit).arg(read)));
+        if (!killed)
+            break;
+        ++(copied ? nKillsAfterIt : nKillsBeforeTheCopy);
+        // the next start
+        const CLogFileCheck::SOutcome outcome = CLogFileCheck::setAsideIfDamaged(path);
+        QCOMPARE(readOf(path), newRead);
+        QVERIFY(outcome.strDamage.isEmpty());
+    }
+    QVERIFY2(nKillsBeforeTheCopy >= 3 && nKillsAfterIt >= 3,
+             qPrintable(QString("%1 %2").arg(nKillsBeforeTheCopy).arg(nKillsAfterIt)));
+    removeKeptFiles();
+}
+
+void TestLogStore::aRebuildThatCannotWriteLeavesNothing()
+{
+    // Another program writes the file meanwhile: the rebuild, its copy kept, cannot write the
+    // file. The file stays as it was, no copy stays beside it, nothing is claimed, and the next
+    // start rebuilds it.
+    fillAndClose();
+    const QString path = CDBBase::databasePath();
+    QVERIFY(damageRootPages(path, {"sqlite_autoindex_ValueLogs_1"}));
+    const QByteArray before = contentOf(path);
+    exec("BEGIN IMMEDIATE");
+    const CLogFileCheck::SOutcome held = CLogFileCheck::setAsideIfDamaged(path);
+    exec("ROLLBACK");
+    closeConnections();
+    QCOMPARE(held.strDamage + held.strKeptAs + held.strRebuilt, QString());
+    QCOMPARE(contentOf(path), before);
+    QCOMPARE(QFileInfo(path).dir().entryList({"*.damaged*"}, QDir::Files | QDir::Hidden), QStringList());
+
+    const CLogFileCheck::SOutcome later = CLogFileCheck::setAsideIfDamaged(path);
+    QCOMPARE(later.strKeptAs, path + ".damaged");
+    QVERIFY(!later.strRebuilt.isEmpty());
+    removeKeptFiles();
+}
+
+void TestLogStore::theCopyTakesNoOtherFilesName_data()
+{
+    QTest::addColumn<QStringList>("taken"); // names beside the file, each holding "earlier"
+    QTest::addColumn<QString>("keptAs");    // empty: no copy can be kept, and the file stays as it was
+    // A journal of its own name would be rolled into the copy by its first reader.
+    QTest::newRow("a journal left beside") << QStringList{".damaged-journal"} << ".damaged-2";
+    QTest::newRow("a log left beside") << QStringList{".damaged-wal", ".damaged-2"} << ".damaged-3";
+    QStringList every;
+    for (int i = 1; i <= 100; ++i)
+        every << ".damaged" + (i > 1 ? QString("-%1").arg(i) : QString());
+    QTest::newRow("every name taken") << every << "";
+}
+
+void TestLogStore::theCopyTakesNoOtherFilesName()
+{
+    QFETCH(QStringList, taken);
+    QFETCH(QString, keptAs);
+    fillAndClose();
+    const QString path = CDBBase::databasePath();
+    QVERIFY(damageRootPages(path, {"sqlite_autoindex_ValueLogs_1"}));
+    const QByteArray before = contentOf(path);
+    for (const QString& suffix : taken)
+        QVERIFY(writeFile(path + suffix, "earlier"));
+
+    const CLogFileCheck::SOutcome outcome = CLogFileCheck::setAsideIfDamaged(path);
+    for (const QString& suffix : taken)
+        QCOMPARE(contentOf(path + suffix), QByteArray("earlier"));
+    QCOMPARE(outcome.strDamage, QString());
+    QCOMPARE(outcome.strKeptAs, keptAs.isEmpty() ? QString() : path + keptAs);
+    QCOMPARE(outcome.strRebuilt.isEmpty(), keptAs.isEmpty());
+    if (keptAs.isEmpty())
+        QCOMPARE(contentOf(path), before); // tried again at a later start
+    else
+        QCOMPARE(contentOf(path + keptAs), before);
+    removeKeptFiles();
 }
 
 void TestLogStore::damageFoundByALaterQueryIsToldOnce()

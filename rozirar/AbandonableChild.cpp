@@ -1,0 +1,119 @@
+#include "AbandonableChild.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <limits>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+[[noreturn]] void runJob(const std::function<void(int)>& job, int fdReport)
+{
+    // A failed read just ends the process, whatever handlers the program installed; what it
+    // prints is of no use to the user. A report no longer read ends it too.
+    for (int nSignal : {SIGABRT, SIGSEGV, SIGBUS, SIGPIPE})
+        ::signal(nSignal, SIG_DFL);
+    const int nNull = ::open("/dev/null", O_WRONLY);
+    if (nNull >= 0)
+        ::dup2(nNull, STDERR_FILENO);
+    // Says that the job runs: a report that ends before this says that no job could be started.
+    const char cStarted = 0;
+    try
+    {
+        if (::write(fdReport, &cStarted, 1) == 1)
+            job(fdReport);
+    }
+    catch (...)
+    {
+        // The process must not return into the caller's code.
+    }
+    ::_exit(0);
+}
+} // namespace
+
+CAbandonableChild::CAbandonableChild(const std::function<void(int)>& job, const Clock& clock,
+                                     const Wait& wait)
+    : m_clock(clock), m_wait(wait)
+{
+    int report[2] = {-1, -1};
+    if (::pipe2(report, O_CLOEXEC) != 0)
+        return;
+    m_child = ::fork();
+    if (m_child == 0)
+    {
+        ::setpgid(0, 0);
+        if (::fork() == 0)
+            runJob(job, report[1]);
+        ::_exit(0);
+    }
+    // Set from both sides, so that the group exists whichever runs first.
+    if (m_child > 0)
+        ::setpgid(m_child, m_child);
+    ::close(report[1]);
+    if (m_child > 0 && ::fcntl(report[0], F_SETFL, O_NONBLOCK) == 0)
+        m_fdReport = report[0];
+    else
+        ::close(report[0]);
+}
+
+CAbandonableChild::~CAbandonableChild()
+{
+    if (m_child <= 0)
+        return;
+    if (m_fdReport >= 0)
+        ::close(m_fdReport);
+    // The child is not reaped yet, so the group's number is no other process's.
+    ::kill(-m_child, SIGKILL);
+    int nStatus = 0;
+    while (::waitpid(m_child, &nStatus, 0) < 0 && errno == EINTR)
+    {
+    }
+}
+
+CAbandonableChild::EReport CAbandonableChild::next(char& cByte, qint64 deadline)
+{
+    if (m_fdReport < 0)
+        return NOT_RUN;
+    for (;;)
+    {
+        if (!m_pending.isEmpty() && !m_bStarted)
+        {
+            m_bStarted = true;
+            m_pending.remove(0, 1);
+            continue;
+        }
+        if (!m_pending.isEmpty())
+        {
+            cByte = m_pending.at(0);
+            m_pending.remove(0, 1);
+            return BYTE;
+        }
+        if (m_bEnded)
+            return m_bStarted ? ENDED : NOT_RUN;
+        char buffer[512];
+        const ssize_t nRead = ::read(m_fdReport, buffer, sizeof(buffer));
+        if (nRead > 0)
+            m_pending.append(buffer, int(nRead));
+        else if (nRead == 0 || (errno != EAGAIN && errno != EINTR))
+            m_bEnded = true;
+        else if (errno == EAGAIN)
+        {
+            const qint64 nLeft = deadline - m_clock();
+            if (nLeft <= 0)
+                return TIMED_OUT;
+            m_wait(m_fdReport, int(std::min<qint64>(nLeft, std::numeric_limits<int>::max())));
+        }
+    }
+}
+
+CAbandonableChild::EReport CAbandonableChild::rest(QByteArray* pReport, qint64 deadline)
+{
+    char cByte = 0;
+    EReport eReport = BYTE;
+    while ((eReport = next(cByte, deadline)) == BYTE)
+        pReport->append(cByte);
+    return eReport;
+}
