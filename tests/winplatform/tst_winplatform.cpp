@@ -4,6 +4,7 @@
 #include "DelayedMove.h"
 #include "HostIo.h"
 #include "HostMount.h"
+#include "HostMove.h"
 #include "KillAtWrite.h"
 #include "Restart.h"
 #include "ShareLock.h"

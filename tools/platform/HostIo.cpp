@@ -3,10 +3,55 @@
 #include "FileReplacement.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace win
 {
+
+namespace
+{
+
+std::function<void(const std::string&)>& BeforeOpenHook()
+{
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
+std::function<void(const std::string&)>& BeforeReplaceHook()
+{
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
+} // namespace
+
+int OpenRegularFile(const std::string& hostPath, int flags, mode_t mode)
+{
+    if (BeforeOpenHook())
+        BeforeOpenHook()(hostPath);
+    const int fd = open(hostPath.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
+    if (fd < 0)
+    {
+        if (errno == ENXIO || errno == ENODEV) // a socket, or a device without its driver
+            errno = EISDIR;
+        return -1;
+    }
+    struct stat st;
+    int err = 0;
+    if (fstat(fd, &st) != 0)
+        err = errno;
+    else if (!S_ISREG(st.st_mode))
+        err = EISDIR;
+    else if (!(flags & (O_NONBLOCK | O_PATH)) && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        err = errno;
+    if (err == 0)
+        return fd;
+    close(fd);
+    errno = err;
+    return -1;
+}
 
 bool ReadToEnd(int fd, std::string& text)
 {
@@ -43,17 +88,6 @@ bool SyncFolder(const std::string& hostFolder)
     return hostfiles::SyncFolder(hostFolder);
 }
 
-namespace
-{
-
-std::function<void(const std::string&)>& BeforeReplaceHook()
-{
-    static std::function<void(const std::string&)> hook;
-    return hook;
-}
-
-} // namespace
-
 bool ReplaceFileWhole(const std::string& hostPath, int fd, const std::string& text)
 {
     struct stat old;
@@ -88,6 +122,11 @@ bool ReplaceFileWhole(const std::string& hostPath, int fd, const std::string& te
 void SetBeforeReplaceHook(std::function<void(const std::string&)> hook)
 {
     BeforeReplaceHook() = std::move(hook);
+}
+
+void SetBeforeOpenHook(std::function<void(const std::string&)> hook)
+{
+    BeforeOpenHook() = std::move(hook);
 }
 
 } // namespace win

@@ -1,5 +1,5 @@
-// Whole reads and writes on host file descriptors: short transfers and interruptions by a
-// signal are continued.
+// Opening host files, and whole reads and writes on their descriptors: short transfers and
+// interruptions by a signal are continued.
 #pragma once
 
 #include "FileIo.h"
@@ -13,6 +13,13 @@
 
 namespace win
 {
+
+// Opens hostPath (open(2) flags and mode) without waiting, as the open or the read of a FIFO would
+// wait for good, and refuses (EISDIR) what is not a regular file (a folder, a FIFO, a device). The
+// test is made on what was opened, so nothing put in the path's place meanwhile escapes it. With
+// O_PATH the descriptor only names the file; else it blocks as usual unless flags hold O_NONBLOCK.
+// -1 (errno set) when it cannot be opened or is refused.
+int OpenRegularFile(const std::string& hostPath, int flags, mode_t mode);
 
 // Appends everything up to the end of the file; false (errno set) on a read error.
 bool ReadToEnd(int fd, std::string& text);
@@ -49,6 +56,9 @@ using hostfiles::RenameNoReplace;
 // Test seam: runs in ReplaceFileWhole once the locked file's status is taken, before its name is
 // resolved for the new file, with hostPath.
 void SetBeforeReplaceHook(std::function<void(const std::string&)> hook);
+
+// Test seam: runs in OpenRegularFile right before the path is opened, with the path.
+void SetBeforeOpenHook(std::function<void(const std::string&)> hook);
 
 // Test seam: the system calls behind ReadToEnd, WriteAll, WriteByteAt, SyncFile, SyncFolder, the
 // cutting of a list and the replacement of a file. Tests put in their own to inject read and write

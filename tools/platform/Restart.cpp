@@ -2,6 +2,7 @@
 
 #include "DelayedMove.h"
 #include "HostIo.h"
+#include "HostMove.h"
 #include "HostName.h"
 #include "WinError.h"
 #include "WinPath.h"

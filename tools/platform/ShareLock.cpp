@@ -1,5 +1,7 @@
 #include "ShareLock.h"
 
+#include "HostIo.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -18,12 +20,6 @@ std::function<void(const std::string&)>& BeforeLockHook()
     return hook;
 }
 
-std::function<void(const std::string&)>& BeforeOpenHook()
-{
-    static std::function<void(const std::string&)> hook;
-    return hook;
-}
-
 void RealPause(unsigned milliseconds)
 {
     usleep(useconds_t(milliseconds) * 1000);
@@ -32,32 +28,6 @@ void RealPause(unsigned milliseconds)
 LockPauseFunction g_lockPause = &RealPause;
 
 } // namespace
-
-int OpenRegularFile(const std::string& hostPath, int flags, mode_t mode)
-{
-    if (BeforeOpenHook())
-        BeforeOpenHook()(hostPath);
-    const int fd = open(hostPath.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
-    if (fd < 0)
-    {
-        if (errno == ENXIO || errno == ENODEV) // a socket, or a device without its driver
-            errno = EISDIR;
-        return -1;
-    }
-    struct stat st;
-    int err = 0;
-    if (fstat(fd, &st) != 0)
-        err = errno;
-    else if (!S_ISREG(st.st_mode))
-        err = EISDIR;
-    else if (!(flags & (O_NONBLOCK | O_PATH)) && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
-        err = errno;
-    if (err == 0)
-        return fd;
-    close(fd);
-    errno = err;
-    return -1;
-}
 
 int OpenAndLockWithin(const std::string& hostPath, int flags, mode_t mode, int operation, unsigned waitMs)
 {
@@ -134,11 +104,6 @@ void SetLockPauseFunction(LockPauseFunction pause)
 void SetBeforeLockHook(std::function<void(const std::string&)> hook)
 {
     BeforeLockHook() = std::move(hook);
-}
-
-void SetBeforeOpenHook(std::function<void(const std::string&)> hook)
-{
-    BeforeOpenHook() = std::move(hook);
 }
 
 } // namespace win
