@@ -44,8 +44,9 @@ int OpenNewBeside(const std::string& file, mode_t mode, std::string& name)
 }
 
 // Copies the old content of the file whole to "<file>.old" (or ".old-N") and makes it and its name
-// durable, with the file's owner, group and permissions where they can be given. The descriptor of
-// the copy, or -1 (errno set) with nothing left behind.
+// durable, readable by those who can read the file: its owner, group, permissions and access list,
+// or its owner's permissions alone where these cannot be given. The descriptor of the copy, or -1
+// (errno set) with nothing left behind.
 int KeepOldContent(const std::string& file, const std::string& folder, int fd, const struct stat& old,
                    std::string& kept)
 {
@@ -59,8 +60,11 @@ int KeepOldContent(const std::string& file, const std::string& folder, int fd, c
     }
     if (keptFd < 0)
         return -1;
-    // as readable as the file was, and to the same people where possible
-    if (fchown(keptFd, old.st_uid, old.st_gid) != 0 || fchmod(keptFd, old.st_mode & 0666) != 0)
+    // Given before any byte: the group bits of a mode with an access list are its mask, so the mode
+    // without the list would open the copy to the file's whole group. A copy runs nothing.
+    struct stat plain = old;
+    plain.st_mode &= ~mode_t(S_ISUID | S_ISGID | S_ISVTX | 0111);
+    if (!GiveAttributes(file, plain, keptFd))
         fchmod(keptFd, old.st_mode & 0600);
     if (CopyContent(fd, keptFd, old.st_size) && SyncFolder(folder))
         return keptFd;

@@ -245,7 +245,8 @@ private slots:
     }
 
     // A write into the file that fails part-way puts the old bytes back and leaves nothing beside
-    // it; where putting them back fails too, the old content stays whole beside it.
+    // it; where putting them back fails too, the old content stays whole beside it, readable by
+    // those who could read the file and no one else (its access list withholds it from its group).
     void failedWriteInPlace_data()
     {
         QTest::addColumn<int>("failAt"); // the pwrite into the file that fails; 0: each
@@ -261,6 +262,16 @@ private slots:
         const QByteArray old = lines("old", 40000);
         const QString file = makeFile("second name", old);
         QVERIFY(!file.isEmpty());
+        const QByteArray name = QFile::encodeName(file);
+        // one more user may read it, its own group may not: the group bits of its mode are the mask
+        const QByteArray acl = QByteArray::fromHex("02000000"
+                                                   "01000600ffffffff"
+                                                   "02000400e8030000"
+                                                   "04000000ffffffff"
+                                                   "10000400ffffffff"
+                                                   "20000000ffffffff");
+        const bool bAcl = setxattr(name.constData(), "system.posix_acl_access", acl.constData(),
+                                   size_t(acl.size()), 0) == 0;
         g_failing = QFileInfo(file).canonicalFilePath();
         g_failAt = failAt;
         g_failingCalls = 0;
@@ -282,6 +293,18 @@ private slots:
         {
             QCOMPARE(readFile(file + ".old"), old);
             QCOMPARE(entries(), QStringList({"export.csv", "export.csv.old", "other name.csv"}));
+            const QByteArray kept = QFile::encodeName(file + ".old");
+            struct stat fileStat, keptStat;
+            QCOMPARE(stat(name.constData(), &fileStat), 0);
+            QCOMPARE(stat(kept.constData(), &keptStat), 0);
+            QCOMPARE(keptStat.st_mode, fileStat.st_mode);
+            QByteArray keptAcl(256, '\0');
+            keptAcl.resize(int(qMax<ssize_t>(
+                getxattr(kept.constData(), "system.posix_acl_access", keptAcl.data(), size_t(keptAcl.size())),
+                0)));
+            if (!bAcl)
+                QSKIP("no access lists on this file system");
+            QCOMPARE(keptAcl, acl);
         }
     }
 };
