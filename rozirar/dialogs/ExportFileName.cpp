@@ -45,8 +45,8 @@ QString GetExportFileName(const QString& caption, const QStringList& nameFilters
     if (chosen.isEmpty())
         return QString();
     // The file asked about, before the question lets another be put in its place.
-    agreed = SAgreedFile::at(chosen);
-    if (agreed.bThere &&
+    agreed = agreedFileAt(chosen);
+    if (agreed.there &&
         QMessageBox::question(
             QApplication::activeWindow(), QCoreApplication::applicationName(),
             QCoreApplication::translate("main", "The file '%1' exists alrady. Do you want to overwrite it?")

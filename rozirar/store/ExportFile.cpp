@@ -3,15 +3,10 @@
 #include <QFile>
 
 #include <cerrno>
-#include <sys/stat.h>
 
-SAgreedFile SAgreedFile::at(const QString& strFileName)
+SAgreedFile agreedFileAt(const QString& strFileName)
 {
-    SAgreedFile agreed;
-    struct stat there = {};
-    if (::stat(QFile::encodeName(strFileName).constData(), &there) == 0)
-        agreed = {true, quint64(there.st_dev), quint64(there.st_ino)};
-    return agreed;
+    return hostfiles::SFileIdentity::At(QFile::encodeName(strFileName).toStdString());
 }
 
 CExportFile::CExportFile(const QString& strFileName)
@@ -29,8 +24,7 @@ bool CExportFile::open(QString& strReason)
 
 bool CExportFile::commit(const SAgreedFile& agreed, QString& strReason)
 {
-    const hostfiles::SFileIdentity expected = {agreed.bThere, dev_t(agreed.nDevice), ino_t(agreed.nInode)};
-    switch (m_replacement.Commit(expected))
+    switch (m_replacement.Commit(agreed))
     {
     case hostfiles::EReplaced::DONE:
         return true;

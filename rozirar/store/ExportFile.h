@@ -5,14 +5,8 @@
 #include <QString>
 
 // What a chosen name leads to when the user agrees to write there: no file, or this one.
-struct SAgreedFile
-{
-    bool bThere = false;
-    quint64 nDevice = 0;
-    quint64 nInode = 0;
-
-    static SAgreedFile at(const QString& strFileName);
-};
+using SAgreedFile = hostfiles::SFileIdentity;
+SAgreedFile agreedFileAt(const QString& strFileName);
 
 // The file an export is written to: a new file beside the chosen one, put in its place only when
 // complete, so that a cancel or a failure leaves a file there as it was. Only the file the user

@@ -1305,7 +1305,7 @@ void TestDBImport::exportKilledAtAnyWriteLeavesOneContentWhole()
     const CLogExport logExport(view);
     const auto exportTo = [&logExport](const QString& path)
     {
-        const SAgreedFile agreed = SAgreedFile::at(path);
+        const SAgreedFile agreed = agreedFileAt(path);
         CExportFile file(path);
         QString strReason;
         if (!file.open(strReason))
