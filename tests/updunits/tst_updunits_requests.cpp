@@ -260,6 +260,20 @@ private slots:
         QCOMPARE(int(table[19].m_Reserved[1]), 9);
     }
 
+    // A reply to an earlier request that comes after this one went out has no place in the table: it
+    // is passed over, as a reply of another id is everywhere else.
+    void partitionTableAfterALateReply()
+    {
+        unit().replies[11] = {reply(bytes({12}) + QByteArray(38, 0)), reply(QByteArray(120, 0x11)),
+                              reply(QByteArray(120, 0x22))};
+        QSignalSpy info(&fan(), &CFanBase::signalUserInfo);
+        CPartitionTable::SPartition table[CPartitionTable::PARTITION_COUNT];
+        QVERIFY(fan().getPartitionTable(table));
+        QCOMPARE(table[0].m_Start, 0x11111111u);
+        QCOMPARE(table[19].m_Start, 0x22222222u);
+        QCOMPARE(signalTexts(info), QStringList());
+    }
+
     void partitionTableRefused_data()
     {
         QTest::addColumn<QList<QByteArray>>("replies");
