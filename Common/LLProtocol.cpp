@@ -60,7 +60,7 @@ bool CLLProtocol::writePacket(const CLLProtocolPacket& packet, int attempts)
     return true;
 }
 
-void CLLProtocol::drainStale()
+void CLLProtocol::DrainStale()
 {
     CLLProtocolPacket stale;
     m_Wire.Drain(
@@ -85,7 +85,7 @@ CLLProtocol::EReturnCode CLLProtocol::Send(CLLProtocolPacket& packet)
     {
         qDebug() << "Sending packet...:" << attempt;
         // Whatever is there now answers an earlier packet, a late acknowledgement included.
-        drainStale();
+        DrainStale();
         if (!writePacket(packet, attempts))
             continue;
         if (packet.IsNoAckWanted())

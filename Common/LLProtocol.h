@@ -58,12 +58,12 @@ public:
     // The same for the data packet `awaited` accepts, for a reply that carries no id.
     EReturnCode Receive(CLLProtocolPacket& packet, const FAwaited& awaited);
     EReturnCode RecSinglePacketNoAck(CLLProtocolPacket& packet, UINT16 maxIdlePolls);
+    // Discards what the port holds; the unit's debug messages in it are still shown.
+    void DrainStale();
 
 private:
     // RecSinglePacketNoAck, passing over the complete packets `awaited` refuses (null: none).
     EReturnCode awaitPacket(CLLProtocolPacket& packet, UINT16 maxIdlePolls, const FAwaited& awaited);
-    // Discards what the port holds; the unit's debug messages in it are still shown.
-    void drainStale();
     bool writePacket(const CLLProtocolPacket& packet, int attempts);
 
     CLLProtocolWire& m_Wire;

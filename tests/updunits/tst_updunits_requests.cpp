@@ -3,6 +3,7 @@
 #include "Fan_70_PC.h"
 
 #include <QProgressBar>
+#include <QTextEdit>
 #include <QtTest>
 
 using namespace LinkTest;
@@ -109,6 +110,26 @@ private slots:
         delete second;
         unit().replies[14] = {reply(bytes({14, 1, 0, 2, 3, 4, 5, 0}))};
         QVERIFY(fan().getTimer(nullptr, nullptr, nullptr, nullptr, nullptr));
+    }
+
+    // What the port holds when it is opened answers nothing of ours and goes; the unit's debug
+    // messages among it are still shown.
+    void portOpenDropsWhatWaitsButShowsDebugMessages()
+    {
+        QTextEdit view;
+        fan().setDebugOutput(&view);
+        CSilentPort other;
+        CFanBase::setWireFactory(
+            [](QIODevice*)
+            {
+                auto* pWire = new CFakeWire;
+                pWire->device.arrive(reply(bytes({14, 1})) + frame(2, 0, bytes({0x02, 'h', 'i'})), 0);
+                return pWire;
+            });
+        const bool bOpened = fan().openComPort(other.name());
+        CFanBase::setWireFactory(nullptr);
+        QVERIFY(bOpened);
+        QCOMPARE(view.toPlainText(), QString("hi"));
     }
 
     void openAnotherPortOrNone()
