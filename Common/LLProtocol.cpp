@@ -60,7 +60,7 @@ bool CLLProtocol::writePacket(const CLLProtocolPacket& packet, int attempts)
     return true;
 }
 
-void CLLProtocol::drainStale()
+void CLLProtocol::DrainStale()
 {
     CLLProtocolPacket stale;
     m_Wire.Drain(
@@ -85,7 +85,7 @@ CLLProtocol::EReturnCode CLLProtocol::Send(CLLProtocolPacket& packet)
     {
         qDebug() << "Sending packet...:" << attempt;
         // Whatever is there now answers an earlier packet, a late acknowledgement included.
-        drainStale();
+        DrainStale();
         if (!writePacket(packet, attempts))
             continue;
         if (packet.IsNoAckWanted())
@@ -167,18 +167,24 @@ CLLProtocol::EReturnCode CLLProtocol::awaitPacket(CLLProtocolPacket& packet, UIN
 
 CLLProtocol::EReturnCode CLLProtocol::Receive(CLLProtocolPacket& packet, int awaitedId)
 {
+    return Receive(packet, [awaitedId](const CLLProtocolPacket& p)
+                   { return awaitedId == ANY_ID || p.GetPacketId() == awaitedId; });
+}
+
+CLLProtocol::EReturnCode CLLProtocol::Receive(CLLProtocolPacket& packet, const FAwaited& awaited)
+{
     qDebug() << "Try to receicve packet...";
     CLLProtocolPacket passedOver;
-    const auto awaited = [awaitedId, &passedOver](const CLLProtocolPacket& p)
+    const auto dataAwaited = [&awaited, &passedOver](const CLLProtocolPacket& p)
     {
         if (p.IsAck())
             return false;
-        if (awaitedId == ANY_ID || p.GetPacketId() == awaitedId)
+        if (awaited(p))
             return true;
         passedOver = p;
         return false;
     };
-    if (awaitPacket(packet, IDLE_POLLS, awaited) != RC_SUCCESS)
+    if (awaitPacket(packet, IDLE_POLLS, dataAwaited) != RC_SUCCESS)
     {
         qDebug() << "Receive failed.";
         if (passedOver.GetReceiveState() == CLLProtocolPacket::RS_PACKET_COMPLETED_CRC_CORRECT)

@@ -47,20 +47,23 @@ public:
     // Any data packet.
     static constexpr int ANY_ID = -1;
 
+    // Whether a complete, correct packet is the one awaited.
+    using FAwaited = std::function<bool(const CLLProtocolPacket&)>;
+
     EReturnCode Send(CLLProtocolPacket& packet);
     // Waits for a data packet with the id (ANY_ID: any) and acknowledges it; acknowledgements and
     // packets of other ids are passed over unanswered. When none came, the last data packet passed
     // over is left in the argument, so the caller can tell a wrong answer from none.
     EReturnCode Receive(CLLProtocolPacket& packet, int awaitedId = ANY_ID);
+    // The same for the data packet `awaited` accepts, for a reply that carries no id.
+    EReturnCode Receive(CLLProtocolPacket& packet, const FAwaited& awaited);
     EReturnCode RecSinglePacketNoAck(CLLProtocolPacket& packet, UINT16 maxIdlePolls);
+    // Discards what the port holds; the unit's debug messages in it are still shown.
+    void DrainStale();
 
 private:
-    using FAwaited = std::function<bool(const CLLProtocolPacket&)>;
-
     // RecSinglePacketNoAck, passing over the complete packets `awaited` refuses (null: none).
     EReturnCode awaitPacket(CLLProtocolPacket& packet, UINT16 maxIdlePolls, const FAwaited& awaited);
-    // Discards what the port holds; the unit's debug messages in it are still shown.
-    void drainStale();
     bool writePacket(const CLLProtocolPacket& packet, int attempts);
 
     CLLProtocolWire& m_Wire;

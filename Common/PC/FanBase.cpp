@@ -221,7 +221,7 @@ bool CFanBase::openComPort(const QString& portName)
     }
     delete wireSlot();
     wireSlot() = wireFactory() ? wireFactory()(&port) : new CLLProtocolWireWin(&port);
-    wireSlot()->Drain();
+    CLLProtocol(*wireSlot(), m_pDebugOutput.get()).DrainStale();
     return true;
 }
 

@@ -93,17 +93,18 @@ bool CFanBase::getPartitionTable(CPartitionTable::SPartition (&table)[CPartition
     if (!sendRequest(HLP_REPORT_PARTITION_TABLE))
         return false;
     CLLProtocol protocol(*wire, m_pDebugOutput.get());
+    // The replies carry no code byte: only their command and length tell them from the late reply
+    // to an earlier request, which is passed over.
+    const auto isTablePart = [](const CLLProtocolPacket& p)
+    { return p.GetCommand() == LL_CMD_HLP && p.GetLength() == PARTITION_REPLY_SIZE; };
     for (int first = 0; first < CPartitionTable::PARTITION_COUNT; first += PARTITIONS_PER_REPLY)
     {
         CLLProtocolPacket reply;
-        if (protocol.Receive(reply) != CLLProtocol::RC_SUCCESS)
+        if (protocol.Receive(reply, isTablePart) != CLLProtocol::RC_SUCCESS)
         {
-            emit signalUserInfo(tr("%1 did not (correctly) respond - ").arg(getDeviceTypeText()));
-            return false;
-        }
-        if (reply.GetCommand() != LL_CMD_HLP || reply.GetLength() != PARTITION_REPLY_SIZE)
-        {
-            emit signalUserInfo(tr("%1 did respond with the wrong packet - ").arg(getDeviceTypeText()));
+            emit signalUserInfo(isWrongAnswer(reply)
+                                    ? tr("%1 did respond with the wrong packet - ").arg(getDeviceTypeText())
+                                    : tr("%1 did not (correctly) respond - ").arg(getDeviceTypeText()));
             return false;
         }
         for (int i = 0; i < PARTITIONS_PER_REPLY; ++i)

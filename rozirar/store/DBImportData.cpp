@@ -8,7 +8,7 @@
 #include "RowKeyCheck.h"
 #include "RowTimes.h"
 #include "SecLogDBBase.h"
-#include "SqliteHandle.h"
+#include "SqliteStatement.h"
 #include "StoreMessages.h"
 
 #include <QCoreApplication>
@@ -21,7 +21,6 @@
 #include <QTranslator>
 
 #include <limits>
-#include <memory>
 
 namespace
 {
@@ -126,11 +125,8 @@ public:
 
     bool prepare()
     {
-        sqlite3_stmt* pPrepared = nullptr;
-        const bool bOk = m_pDb && sqlite3_prepare_v2(m_pDb, m_statement.constData(), int(m_statement.size()),
-                                                     &pPrepared, nullptr) == SQLITE_OK;
-        m_pStatement.reset(pPrepared);
-        return bOk;
+        m_pStatement = prepared(m_pDb, m_statement);
+        return m_pStatement != nullptr;
     }
     // A row's values with those not from the file filled in.
     const QVector<QVariant>& rowValues() const { return m_rowValues; }
@@ -169,7 +165,7 @@ private:
 
     sqlite3* m_pDb;
     QByteArray m_statement;
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> m_pStatement{nullptr, sqlite3_finalize};
+    UStatement m_pStatement{nullptr, sqlite3_finalize};
     QVector<QVariant> m_rowValues;
     int m_nStampIndex = 0;
     int m_nStampField = 0;

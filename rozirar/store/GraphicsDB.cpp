@@ -3,13 +3,11 @@
 #include "DataDict.h"
 #include "SecLogDBBase.h"
 #include "SqliteError.h"
-#include "SqliteHandle.h"
+#include "SqliteStatement.h"
 
 #include <QDebug>
-#include <QSqlDriver>
 
 #include <cmath>
-#include <memory>
 #include <sqlite3.h>
 
 namespace
@@ -91,12 +89,8 @@ bool CGraphicsDB::readRows(qint64 nSerialNr, int nTableKind, int nTimeSpan,
 
     // Straight through SQLite: a year of minute rows takes a third of the time it takes
     // through QSqlQuery, and no row is kept.
-    sqlite3_stmt* pPrepared = nullptr;
-    const QByteArray statement = strStatement.toUtf8();
-    const int nPrepared =
-        sqlite3_prepare_v2(pDb, statement.constData(), statement.size(), &pPrepared, nullptr);
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> pStatement(pPrepared, sqlite3_finalize);
-    if (nPrepared != SQLITE_OK)
+    const UStatement pStatement = prepared(pDb, strStatement.toUtf8());
+    if (!pStatement)
     {
         qDebug() << "CGraphicsDB::readRows:" << sqlite3_errmsg(pDb);
         return false;

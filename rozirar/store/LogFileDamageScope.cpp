@@ -140,8 +140,7 @@ QSqlError CLogFileDamageScope::judge(const QString& strPath, const QStringList& 
 {
     const UDatabase pDb = openedDatabase(strPath, SQLITE_OPEN_READONLY);
     if (!pDb)
-        return QSqlError(QStringLiteral("QSQLITE"), QStringLiteral("out of memory"),
-                         QSqlError::ConnectionError);
+        return outOfMemory();
     if (sqlite3_errcode(pDb.get()) != SQLITE_OK)
         return sqliteError(pDb.get());
     return CJudge(pDb.get()).judge(problems);

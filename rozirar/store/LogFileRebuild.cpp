@@ -10,12 +10,6 @@
 
 namespace
 {
-QSqlError outOfMemory()
-{
-    return QSqlError(QStringLiteral("QSQLITE"), QStringLiteral("out of memory"), QSqlError::ConnectionError,
-                     QString::number(SQLITE_NOMEM));
-}
-
 // The sound copy: the file's schema, its tables' rows read through the tables alone, its
 // indexes built anew. A key met twice fails it (SQLITE_CONSTRAINT).
 bool copyInto(sqlite3* pCopy, const QString& strPath)

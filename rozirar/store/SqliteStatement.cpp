@@ -1,10 +1,22 @@
 #include "SqliteStatement.h"
 
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QVariant>
+
 namespace
 {
 // The start waits as briefly for another program's lock as the user-interface thread does.
 constexpr int BUSY_TIMEOUT_MS = 500;
 } // namespace
+
+sqlite3* sqliteHandle(const QSqlDatabase& db)
+{
+    const QVariant handle = db.isOpen() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
 
 UDatabase openedDatabase(const QString& strPath, int nFlags)
 {
@@ -16,11 +28,23 @@ UDatabase openedDatabase(const QString& strPath, int nFlags)
     return pDb;
 }
 
+QSqlError outOfMemory()
+{
+    return QSqlError(QStringLiteral("QSQLITE"), QStringLiteral("out of memory"), QSqlError::ConnectionError,
+                     QString::number(SQLITE_NOMEM));
+}
+
+UStatement prepared(sqlite3* pDb, const QByteArray& statement)
+{
+    sqlite3_stmt* pStatement = nullptr;
+    if (pDb)
+        sqlite3_prepare_v2(pDb, statement.constData(), int(statement.size()), &pStatement, nullptr);
+    return UStatement(pStatement, sqlite3_finalize);
+}
+
 bool run(sqlite3* pDb, const QString& strStatement, QList<QStringList>* pRows, const QStringList& values)
 {
-    sqlite3_stmt* pHandle = nullptr;
-    sqlite3_prepare_v2(pDb, strStatement.toUtf8().constData(), -1, &pHandle, nullptr);
-    const UStatement pStatement(pHandle, sqlite3_finalize);
+    const UStatement pStatement = prepared(pDb, strStatement.toUtf8());
     if (!pStatement)
         return false;
     for (int i = 0; i < values.size(); ++i)

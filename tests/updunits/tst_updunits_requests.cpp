@@ -3,6 +3,7 @@
 #include "Fan_70_PC.h"
 
 #include <QProgressBar>
+#include <QTextEdit>
 #include <QtTest>
 
 using namespace LinkTest;
@@ -109,6 +110,26 @@ private slots:
         delete second;
         unit().replies[14] = {reply(bytes({14, 1, 0, 2, 3, 4, 5, 0}))};
         QVERIFY(fan().getTimer(nullptr, nullptr, nullptr, nullptr, nullptr));
+    }
+
+    // What the port holds when it is opened answers nothing of ours and goes; the unit's debug
+    // messages among it are still shown.
+    void portOpenDropsWhatWaitsButShowsDebugMessages()
+    {
+        QTextEdit view;
+        fan().setDebugOutput(&view);
+        CSilentPort other;
+        CFanBase::setWireFactory(
+            [](QIODevice*)
+            {
+                auto* pWire = new CFakeWire;
+                pWire->device.arrive(reply(bytes({14, 1})) + frame(2, 0, bytes({0x02, 'h', 'i'})), 0);
+                return pWire;
+            });
+        const bool bOpened = fan().openComPort(other.name());
+        CFanBase::setWireFactory(nullptr);
+        QVERIFY(bOpened);
+        QCOMPARE(view.toPlainText(), QString("hi"));
     }
 
     void openAnotherPortOrNone()
@@ -258,6 +279,20 @@ private slots:
         QCOMPARE(int(table[19].m_CheckFlags), 2);
         QCOMPARE(int(table[19].m_Reserved[0]), 0xAB);
         QCOMPARE(int(table[19].m_Reserved[1]), 9);
+    }
+
+    // A reply to an earlier request that comes after this one went out has no place in the table: it
+    // is passed over, as a reply of another id is everywhere else.
+    void partitionTableAfterALateReply()
+    {
+        unit().replies[11] = {reply(bytes({12}) + QByteArray(38, 0)), reply(QByteArray(120, 0x11)),
+                              reply(QByteArray(120, 0x22))};
+        QSignalSpy info(&fan(), &CFanBase::signalUserInfo);
+        CPartitionTable::SPartition table[CPartitionTable::PARTITION_COUNT];
+        QVERIFY(fan().getPartitionTable(table));
+        QCOMPARE(table[0].m_Start, 0x11111111u);
+        QCOMPARE(table[19].m_Start, 0x22222222u);
+        QCOMPARE(signalTexts(info), QStringList());
     }
 
     void partitionTableRefused_data()
