@@ -56,18 +56,22 @@ struct SIdentification
 
 // The unit an update step was made on. The unit identified after a swap or a restart is that unit
 // when it is of the same type and shows the number it showed then or the number the update wrote to
-// it: a unit whose number is set may keep it, though it acknowledges the write.
+// it: a unit whose number is set may keep it, though it acknowledges the write. A unit that showed
+// none and was given none still shows none; once a number was written, showing none is another unit.
 struct SUpdatedUnit
 {
     bool plusUnit = false;
-    UINT32 shown = 0;   // 0: none, so only the written number tells the unit
+    UINT32 shown = 0;   // 0: none
     UINT32 written = 0; // 0: none written
 
     static SUpdatedUnit of(const SIdentification& ident) { return {ident.plusUnit, ident.serialNr, 0}; }
     bool isShownBy(const SIdentification& ident) const
     {
-        return ident.plusUnit == plusUnit && ident.serialNr != 0 &&
-               (ident.serialNr == shown || ident.serialNr == written);
+        if (ident.plusUnit != plusUnit)
+            return false;
+        if (ident.serialNr == 0)
+            return shown == 0 && written == 0;
+        return ident.serialNr == shown || ident.serialNr == written;
     }
 };
 

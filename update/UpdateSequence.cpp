@@ -87,7 +87,7 @@ void CUpdateSequence::identified(const SHLP_IdentData& ident, const QString& por
         CUpdateDecision::decide(ident, m_Shipped, m_Options.forceBootloader, m_Options.forceApplication);
     if (id.needs.wifiBridgeNeeded)
         m_BridgeUnit = SUpdatedUnit::of(id);
-    else if (m_BridgeUnit.isShownBy(id))
+    else if (m_BridgeUnit && m_BridgeUnit->isShownBy(id))
         id.needs.wifiBridgeNeeded = true;
 
     QList<CPartitionTable::EPartType> wanted = {
@@ -239,7 +239,7 @@ CUpdateSequence::EPass CUpdateSequence::runPass()
     }
     m_View.showState(ST_SUCCESS);
     m_Ident.needs.wifiBridgeNeeded = false;
-    m_BridgeUnit = SUpdatedUnit();
+    m_BridgeUnit.reset();
     return PASS_COMPLETE;
 }
 
@@ -320,8 +320,8 @@ bool CUpdateSequence::writeSerialNumber()
         m_View.showText(tr("Unable to set Serial number."));
         return false;
     }
-    if (m_Ident.needs.wifiBridgeNeeded)
-        m_BridgeUnit.written = nNumber;
+    if (m_Ident.needs.wifiBridgeNeeded && m_BridgeUnit)
+        m_BridgeUnit->written = nNumber;
     m_Unit.written = nNumber;
     m_Ident.serialNr = nNumber;
     m_View.showState(ST_SERIAL_WRITTEN);

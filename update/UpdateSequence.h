@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class CFanBase;
 class QProgressBar;
@@ -141,6 +142,6 @@ private:
     SUpdatedUnit m_Unit; // of the running update
     // The unit that reported the application needing the Wi-Fi bridge keeps needing it across its
     // restarts, until an update of it is complete; no other unit inherits it.
-    SUpdatedUnit m_BridgeUnit;
+    std::optional<SUpdatedUnit> m_BridgeUnit;
     bool m_bRunning = false;
 };

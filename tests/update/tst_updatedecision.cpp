@@ -120,6 +120,8 @@ void TestUpdateDecision::sameUnitAfterARestart_data()
     QTest::newRow("another number") << 111u << 4711u << false << 5000u << false;
     QTest::newRow("other type with the written number") << 111u << 4711u << true << 4711u << false;
     QTest::newRow("none before, still none after the write") << 0u << 4711u << false << 0u << false;
+    QTest::newRow("none before, nothing written, none after") << 0u << 0u << false << 0u << true;
+    QTest::newRow("a number before, nothing written, none after") << 111u << 0u << false << 0u << false;
 }
 
 void TestUpdateDecision::sameUnitAfterARestart()
