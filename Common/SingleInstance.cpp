@@ -32,9 +32,9 @@ AcquisitionPause g_pause = sleepPause;
 
 // Held while one copy removes what a killed instance left and creates its segment: another copy's
 // clean-up would otherwise remove the lock of the key's files, or a segment not yet attached to,
-// under it. Held for nothing where the lock file cannot be made: the creation then says why. Not
-// given when another copy keeps it too long or the file of its name is not this user's own: in a
-// shared folder another user may have made it.
+// under it. Held for nothing where the lock file cannot be made (the creation then says why) or the
+// file of its name is not this user's own: in a shared folder another user may have made it, and
+// another user must not decide this user's start. Not given when another copy keeps it too long.
 class CAcquisitionLock
 {
 public:
@@ -43,13 +43,17 @@ public:
         const QByteArray path = QFile::encodeName(strPath);
         m_nFile = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         struct stat status;
+        if (m_nFile >= 0 &&
+            (::fstat(m_nFile, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid()))
+        {
+            ::close(m_nFile);
+            m_nFile = -1;
+        }
         if (m_nFile < 0)
         {
-            m_bGiven = ::lstat(path.constData(), &status) != 0;
+            m_bGiven = true;
             return;
         }
-        if (::fstat(m_nFile, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid())
-            return;
         for (int i = 0; i < LOCK_TRIES && !m_bGiven; ++i)
         {
             if (::flock(m_nFile, LOCK_EX | LOCK_NB) == 0)

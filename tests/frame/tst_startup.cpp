@@ -195,18 +195,20 @@ void TestStartup::segmentOfCrashedInstanceIsTakenOver()
     SingleInstanceSituation::clearKey();
 }
 
-// A copy stalled while it holds the turn, or a file of the turn's name that is not this user's own,
-// keeps a start out as another instance within the limit: it neither hangs nor goes past unchecked.
+// A copy stalled while it holds the turn keeps a start out as another instance within the limit
+// instead of hanging it; a file of the turn's name that is not this user's own decides nothing.
 void TestStartup::turnThatIsNotGivenIsAnotherInstance_data()
 {
     QTest::addColumn<bool>("stalledHolder");
-    QTest::newRow("a stalled copy holds it") << true;
-    QTest::newRow("a link of its name") << false;
+    QTest::addColumn<bool>("held"); // else told as another instance
+    QTest::newRow("a stalled copy holds it") << true << false;
+    QTest::newRow("a link of its name") << false << true;
 }
 
 void TestStartup::turnThatIsNotGivenIsAnotherInstance()
 {
     QFETCH(bool, stalledHolder);
+    QFETCH(bool, held);
     QSharedMemory named(userSingleInstanceKey());
     const QByteArray lockPath =
         QFile::encodeName(QFileInfo(named.nativeKey()).path() + '/' + userSingleInstanceKey() + ".lock");
@@ -252,7 +254,7 @@ void TestStartup::turnThatIsNotGivenIsAnotherInstance()
     ::unlink(lockPath.constData());
     segment.detach();
     SingleInstanceSituation::clearKey();
-    QVERIFY(eResult == ESingleInstance::OTHER_INSTANCE);
+    QVERIFY(eResult == (held ? ESingleInstance::HELD : ESingleInstance::OTHER_INSTANCE));
     QCOMPARE(pauses > 0, stalledHolder);
 }
 
