@@ -25,8 +25,14 @@ QString userSingleInstanceKey();
 // that was killed (on this platform the system keeps a segment after its last user died). One
 // user's copies check one after another, so a copy starting beside another is told it runs. Only
 // an existing segment is another instance; the folder is refused only when no file can be made
-// there.
+// there. A copy that keeps the turn too long (stopped, or stalled) is taken for another instance,
+// and so is a file of the turn's name that is not the user's own.
 ESingleInstance acquireSingleInstance(QSharedMemory& segment);
+
+// Test seam: the pause between tries at another copy's turn (by default it sleeps), so that tests
+// do not wait out the limit.
+using AcquisitionPause = void (*)(int milliseconds);
+void setAcquisitionPause(AcquisitionPause pause);
 
 // What the user is told when the segment is neither held nor another instance's (translated):
 // the folder that refused the key's files, or the system's reason.

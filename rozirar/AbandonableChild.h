@@ -38,8 +38,9 @@ public:
     EReport rest(QByteArray* pReport, qint64 deadline);
 
 private:
-    const Clock& m_clock;
-    const Wait& m_wait;
+    // Copies: a caller's lambda need not outlive the construction.
+    const Clock m_clock;
+    const Wait m_wait;
     pid_t m_child = -1;
     int m_fdReport = -1;
     QByteArray m_pending;

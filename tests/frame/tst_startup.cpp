@@ -27,6 +27,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -123,6 +124,8 @@ private slots:
     void singleInstanceCheck_data();
     void singleInstanceCheck();
     void segmentOfCrashedInstanceIsTakenOver();
+    void turnThatIsNotGivenIsAnotherInstance_data();
+    void turnThatIsNotGivenIsAnotherInstance();
     void singleInstanceOfTwoUsers_data();
     void singleInstanceOfTwoUsers();
     void copiesStartedAtOnceFindOneHolder();
@@ -190,6 +193,69 @@ void TestStartup::segmentOfCrashedInstanceIsTakenOver()
     QVERIFY(acquireSingleInstance(second) == ESingleInstance::OTHER_INSTANCE); // while this one holds it
     mine.detach();
     SingleInstanceSituation::clearKey();
+}
+
+// A copy stalled while it holds the turn keeps a start out as another instance within the limit
+// instead of hanging it; a file of the turn's name that is not this user's own decides nothing.
+void TestStartup::turnThatIsNotGivenIsAnotherInstance_data()
+{
+    QTest::addColumn<bool>("stalledHolder");
+    QTest::addColumn<bool>("held"); // else told as another instance
+    QTest::newRow("a stalled copy holds it") << true << false;
+    QTest::newRow("a link of its name") << false << true;
+}
+
+void TestStartup::turnThatIsNotGivenIsAnotherInstance()
+{
+    QFETCH(bool, stalledHolder);
+    QFETCH(bool, held);
+    QSharedMemory named(userSingleInstanceKey());
+    const QByteArray lockPath =
+        QFile::encodeName(QFileInfo(named.nativeKey()).path() + '/' + userSingleInstanceKey() + ".lock");
+    ::unlink(lockPath.constData());
+    int release[2] = {-1, -1};
+    if (stalledHolder)
+    {
+        int held[2] = {-1, -1};
+        QVERIFY(pipe(held) == 0 && pipe(release) == 0);
+        if (fork() == 0)
+        {
+            // Stalls while it holds the turn, until this test, or its end, closes the pipe.
+            ::close(release[1]);
+            const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT, 0600);
+            char ignored;
+            if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(held[1], "h", 1) != 1)
+                _exit(1);
+            (void)::read(release[0], &ignored, 1);
+            _exit(0);
+        }
+        ::close(release[0]);
+        ::close(held[1]);
+        char ignored;
+        QCOMPARE(::read(held[0], &ignored, 1), ssize_t(1));
+        ::close(held[0]);
+    }
+    else
+        QCOMPARE(::symlink("/dev/null", lockPath.constData()), 0);
+
+    static int pauses = 0;
+    pauses = 0;
+    setAcquisitionPause([](int) { ++pauses; });
+    ::alarm(60); // a start that hangs ends the test instead of the suite
+    QSharedMemory segment;
+    const ESingleInstance eResult = acquireSingleInstance(segment);
+    ::alarm(0);
+    setAcquisitionPause(nullptr);
+    if (stalledHolder)
+    {
+        ::close(release[1]);
+        ::wait(nullptr);
+    }
+    ::unlink(lockPath.constData());
+    segment.detach();
+    SingleInstanceSituation::clearKey();
+    QVERIFY(eResult == (held ? ESingleInstance::HELD : ESingleInstance::OTHER_INSTANCE));
+    QCOMPARE(pauses > 0, stalledHolder);
 }
 
 // Another user's copy, running or killed, neither keeps nobody out nor is taken for an unwritable
