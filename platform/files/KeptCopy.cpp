@@ -189,17 +189,18 @@ CKeptCopy::EFound CKeptCopy::Open(const std::string& name, const std::string& fi
         return EFound::FAILED;
     mark.resize(size_t(n));
     // the mark in any state, made of this file
+    const auto holds = [&mark](size_t at, const std::string& text)
+    { return mark.size() >= at + text.size() && mark.compare(at, text.size(), text) == 0; };
     const size_t originAt = MARK.size() + 2;
     const char state = mark.size() > originAt ? mark[size_t(STATE_AT)] : '\0';
-    if ((state != BEING_MADE && state != KEPT && state != SPENT) || mark.compare(0, MARK.size(), MARK) != 0 ||
-        mark[originAt - 1] != '\n' || mark.compare(originAt, origin.size(), origin) != 0)
+    if ((state != BEING_MADE && state != KEPT && state != SPENT) || !holds(0, MARK) ||
+        mark[originAt - 1] != '\n' || !holds(originAt, origin))
         return EFound::NOT_OURS;
     char* end = nullptr;
     const size_t sizeAt = originAt + origin.size();
     m_size = off_t(std::strtoll(mark.c_str() + sizeAt, &end, 10));
     const size_t nameAt = size_t(end - mark.c_str()) + 1;
-    if (end == mark.c_str() + sizeAt || *end != '\n' || m_size < 0 ||
-        mark.compare(nameAt, file.size() + 1, file + "\n") != 0)
+    if (end == mark.c_str() + sizeAt || *end != '\n' || m_size < 0 || !holds(nameAt, file + "\n"))
         return EFound::NOT_OURS;
     m_at = off_t(nameAt + file.size() + 1);
     if (state != KEPT)

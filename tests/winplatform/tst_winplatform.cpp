@@ -1007,8 +1007,8 @@ private slots:
 
     // A kill at any write or sync while wininit.ini is rewritten in place leaves its old text whole,
     // the new one whole, or the old one whole in the writer's copy; the next program that opens the
-    // list reads it whole, and nothing the writer made is left. A user's own file named like a copy
-    // of old stays as it is.
+    // list reads it whole, and nothing the writer made is left. A user's own files named like a
+    // copy of old stay as they are.
     void killedRewriteLeavesOneTextWhole_data()
     {
         QTest::addColumn<QString>("setup");
@@ -1030,6 +1030,7 @@ private slots:
         const std::string after = "[boot]\r\nb=2\r\n";
         QVERIFY(writeFile(file, before));
         QVERIFY(writeFile(file + ".old", "[rename]\r\nNUL=C:\\user.txt\r\n"));
+        QVERIFY(writeFile(file + ".tolvane-kept", "the user's own"));
         if (setup == "hardlink")
             QCOMPARE(link(name.constData(), QFile::encodeName(host("copy.ini")).constData()), 0);
         if (setup == "owner")
@@ -1075,6 +1076,7 @@ private slots:
         }
         QVERIFY(copySeen);
         QCOMPARE(readFile(file + ".old"), QByteArray("[rename]\r\nNUL=C:\\user.txt\r\n"));
+        QCOMPARE(readFile(file + ".tolvane-kept"), QByteArray("the user's own"));
         QCOMPARE(QDir(windows).entryList(QDir::Files | QDir::Hidden), entries);
     }
 
