@@ -38,13 +38,13 @@ bool WriteEvery(int fd, off_t offset, const void* data, size_t size)
     return true;
 }
 
-bool CopyContent(int from, int to, off_t size)
+bool CopyContent(int from, off_t fromAt, int to, off_t toAt, off_t size)
 {
     char buffer[65536];
     for (off_t at = 0; at < size;)
     {
         const ssize_t n =
-            FileCalls().pread(from, buffer, size_t(std::min<off_t>(size - at, sizeof buffer)), at);
+            FileCalls().pread(from, buffer, size_t(std::min<off_t>(size - at, sizeof buffer)), fromAt + at);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -53,11 +53,11 @@ bool CopyContent(int from, int to, off_t size)
                 errno = EIO; // the file is shorter than it was
             return false;
         }
-        if (!WriteEvery(to, at, buffer, size_t(n)))
+        if (!WriteEvery(to, toAt + at, buffer, size_t(n)))
             return false;
         at += n;
     }
-    return FileCalls().ftruncate(to, size) == 0 && FileCalls().fsync(to) == 0;
+    return FileCalls().ftruncate(to, toAt + size) == 0 && FileCalls().fsync(to) == 0;
 }
 
 bool SyncFolder(const std::string& folder)

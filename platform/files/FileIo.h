@@ -24,9 +24,9 @@ SFileCalls& FileCalls();
 // unless all were written. Interruptions and short writes are continued.
 bool WriteEvery(int fd, off_t offset, const void* data, size_t size);
 
-// The bytes 0 to size of one file over those of another, which ends there and is made durable.
-// Streamed: neither file is held in memory. False (errno set) on failure.
-bool CopyContent(int from, int to, off_t size);
+// size bytes of one file from offset fromAt over those of another from offset toAt; the other ends
+// there and is made durable. Streamed: neither file is held in memory. False (errno set) on failure.
+bool CopyContent(int from, off_t fromAt, int to, off_t toAt, off_t size);
 
 // Makes a folder's renames and new names durable; false (errno set) on failure.
 bool SyncFolder(const std::string& folder);

@@ -2,6 +2,8 @@
 
 #include "FileAttributes.h"
 #include "FileIo.h"
+#include "HostPaths.h"
+#include "KeptCopy.h"
 #include "RenameNoReplace.h"
 
 #include <cerrno>
@@ -43,36 +45,15 @@ int OpenNewBeside(const std::string& file, mode_t mode, std::string& name)
     return -1;
 }
 
-// Copies the old content of the file whole to "<file>.old" (or ".old-N") and makes it and its name
-// durable, readable by those who can read the file: its owner, group, permissions and access list,
-// or its owner's permissions alone where these cannot be given. The descriptor of the copy, or -1
-// (errno set) with nothing left behind.
-int KeepOldContent(const std::string& file, const std::string& folder, int fd, const struct stat& old,
-                   std::string& kept)
+// A new file without a name in folder, made for the new content of a file that is written in place.
+int OpenNameless(const std::string& folder)
 {
-    int keptFd = -1;
-    for (int i = 1; keptFd < 0 && i <= NAMES_TRIED; ++i)
-    {
-        kept = file + ".old" + (i > 1 ? "-" + std::to_string(i) : std::string());
-        keptFd = OpenNew(kept, 0600);
-        if (keptFd < 0 && errno != EEXIST)
-            return -1;
-    }
-    if (keptFd < 0)
-        return -1;
-    // Given before any byte: the group bits of a mode with an access list are its mask, so the mode
-    // without the list would open the copy to the file's whole group. A copy runs nothing.
-    struct stat plain = old;
-    plain.st_mode &= ~mode_t(S_ISUID | S_ISGID | S_ISVTX | 0111);
-    if (!GiveAttributes(file, plain, keptFd))
-        fchmod(keptFd, old.st_mode & 0600);
-    if (CopyContent(fd, keptFd, old.st_size) && SyncFolder(folder))
-        return keptFd;
-    const int err = errno;
-    close(keptFd);
-    unlink(kept.c_str());
-    errno = err;
-    return -1;
+    MakeFoldersAbove(folder, 0700);
+    std::string name = folder + ".new-XXXXXX";
+    const int fd = mkostemp(&name[0], O_CLOEXEC);
+    if (fd >= 0)
+        unlink(name.c_str());
+    return fd;
 }
 
 } // namespace
@@ -87,16 +68,46 @@ CFileReplacement::~CFileReplacement()
 bool CFileReplacement::Open()
 {
     Cancel();
-    char* resolved = realpath(m_path.c_str(), nullptr);
-    const bool there = resolved != nullptr;
-    m_target = there ? resolved : m_path; // no file yet: made under the name itself
-    free(resolved);
+    if (!NameLinkedTo(m_path, m_target))
+        return false;
+    struct stat st;
+    const bool there = stat(m_target.c_str(), &st) == 0;
+    const bool regular = there && S_ISREG(st.st_mode);
+    if (regular && !TakeBack())
+        return false;
     // a new file gets the permissions any new file gets here; one that replaces another is
     // readable by its owner only until it has the other's
     m_fd = OpenNewBeside(m_target, there ? 0600 : 0666, m_temporary);
+    // What is written into the file itself needs no name: a kill leaves none behind.
+    if (m_fd < 0 && regular && (errno == EACCES || errno == EPERM))
+    {
+        m_temporary.clear();
+        m_fd = OpenNameless(StateHome() + "/tolvane/");
+    }
+    else if (m_fd >= 0 && regular && (st.st_nlink > 1 || !GiveAttributes(m_target, st, m_fd)))
+        DropName();
     if (m_fd < 0)
         m_temporary.clear();
     return m_fd >= 0;
+}
+
+bool CFileReplacement::TakeBack() const
+{
+    const int fd = open(m_target.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return true; // not to be written by this user: the replacement fails later with the reason
+    const bool done = CKeptCopy::TakeBack(m_target, fd);
+    const int err = errno;
+    close(fd);
+    errno = err;
+    return done;
+}
+
+void CFileReplacement::DropName()
+{
+    if (!m_temporary.empty())
+        unlink(m_temporary.c_str());
+    m_temporary.clear();
 }
 
 void CFileReplacement::Cancel()
@@ -104,9 +115,7 @@ void CFileReplacement::Cancel()
     if (m_fd >= 0)
         close(m_fd);
     m_fd = -1;
-    if (!m_temporary.empty())
-        unlink(m_temporary.c_str());
-    m_temporary.clear();
+    DropName();
 }
 
 EReplaced CFileReplacement::Commit(const SFileIdentity& expected)
@@ -118,12 +127,6 @@ EReplaced CFileReplacement::Commit(const SFileIdentity& expected)
     return result;
 }
 
-std::string CFileReplacement::Folder() const
-{
-    const size_t slash = m_target.find_last_of('/');
-    return slash == std::string::npos ? "." : m_target.substr(0, slash + 1);
-}
-
 EReplaced CFileReplacement::Put(const SFileIdentity& expected)
 {
     struct stat now;
@@ -133,20 +136,20 @@ EReplaced CFileReplacement::Put(const SFileIdentity& expected)
             return EReplaced::NOT_THE_FILE;
         if (!S_ISREG(now.st_mode))
             return EReplaced::NOT_REGULAR;
-        if (now.st_nlink == 1 && GiveAttributes(m_target, now, m_fd))
+        if (!m_temporary.empty() && now.st_nlink == 1 && GiveAttributes(m_target, now, m_fd))
             return RenameOver(expected);
         return WriteInPlace(expected);
     }
     if (errno != ENOENT)
         return EReplaced::FAILED;
-    if (expected.there)
+    if (expected.there || m_temporary.empty())
         return EReplaced::NOT_THE_FILE;
     if (FileCalls().fsync(m_fd) != 0)
         return EReplaced::FAILED;
     if (!RenameNoReplace(m_temporary, m_target))
         return errno == EEXIST ? EReplaced::NOT_THE_FILE : EReplaced::FAILED;
     m_temporary.clear();
-    return SyncFolder(Folder()) ? EReplaced::DONE : EReplaced::FAILED;
+    return SyncFolder(FolderOf(m_target)) ? EReplaced::DONE : EReplaced::FAILED;
 }
 
 EReplaced CFileReplacement::RenameOver(const SFileIdentity& expected)
@@ -161,36 +164,32 @@ EReplaced CFileReplacement::RenameOver(const SFileIdentity& expected)
     if (std::rename(m_temporary.c_str(), m_target.c_str()) != 0)
         return EReplaced::FAILED;
     m_temporary.clear();
-    return SyncFolder(Folder()) ? EReplaced::DONE : EReplaced::FAILED;
+    return SyncFolder(FolderOf(m_target)) ? EReplaced::DONE : EReplaced::FAILED;
 }
 
 EReplaced CFileReplacement::WriteInPlace(const SFileIdentity& expected)
 {
+    DropName(); // the new content stays, without a name that a kill would leave behind
     // No wait at the open, whatever is there by now.
     const int fd = open(m_target.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return EReplaced::FAILED;
     struct stat old, made;
     EReplaced result = EReplaced::FAILED;
-    std::string kept;
-    int keptFd = -1;
+    CKeptCopy kept;
     if (fstat(fd, &old) != 0 || fstat(m_fd, &made) != 0)
         result = EReplaced::FAILED;
     else if (!expected.Is(old))
         result = EReplaced::NOT_THE_FILE;
-    else if ((keptFd = KeepOldContent(m_target, Folder(), fd, old, kept)) >= 0)
+    else if (kept.Keep(m_target, fd))
     {
         // the room taken first, so that a full disk leaves the old bytes
         int failure = made.st_size > 0 ? posix_fallocate(fd, 0, made.st_size) : 0;
-        if (failure == 0 && !CopyContent(m_fd, fd, made.st_size))
+        if (failure == 0 && (!CopyContent(m_fd, 0, fd, 0, made.st_size) || !kept.Drop()))
             failure = errno;
-        // on failure the old bytes go back; their copy stays where that fails too
-        if (failure == 0 || CopyContent(keptFd, fd, old.st_size))
-        {
-            unlink(kept.c_str());
-            SyncFolder(Folder());
-        }
-        close(keptFd);
+        // on failure the old bytes go back; their copy stays for the next run where that fails too
+        if (failure != 0 && kept.PutBack(fd))
+            kept.Drop();
         errno = failure;
         result = failure == 0 ? EReplaced::DONE : EReplaced::FAILED;
     }

@@ -18,14 +18,17 @@ enum class EReplaced
 // "Replace a file keeping what it had": a new content for the file a path leads to, written to a
 // new file beside it and put in its place with the file's owner, group, mode, extended attributes
 // and every name that leads to it. Where the path is a symbolic link, the file it leads to changes
-// and the link stays. Neither content is ever held in memory.
+// (is made, where the link leads to no file yet) and the link stays. Neither content is ever held
+// in memory.
 //
 // Where a new file can be given all of that and no other name leads to the file, the new file is
 // renamed over it. Otherwise the new content is written into the file itself, once its old content
-// is whole and durable in "<name>.old" beside it (".old-2" and on when that name is taken), which
-// goes once the new content is whole and durable; a failure puts the old bytes back. So a kill at
-// any moment leaves the old content whole, or the new one whole, or the old one whole in
-// "<name>.old". Anything but DONE leaves the file as it was.
+// is whole and durable in a copy of its own (CKeptCopy: beside the file, or in the user's own
+// folder where no file can be made there), which goes once the new content is whole and durable; a
+// failure puts the old bytes back. So a kill at any moment leaves the old content whole, or the new
+// one whole, or the old one whole in the copy, which the next replacement of the file, or
+// CKeptCopy::TakeBack before the file is read, puts back. Anything but DONE leaves the file as it
+// was.
 class CFileReplacement
 {
 public:
@@ -34,8 +37,10 @@ public:
     CFileReplacement(const CFileReplacement&) = delete;
     CFileReplacement& operator=(const CFileReplacement&) = delete;
 
-    // Makes the new file, "<name>.new-XXXXXX" beside the file the path leads to (readable by its
-    // owner only while a file is there). False (errno set) where none can be made there.
+    // Puts back what a replacement of the file killed while writing it in place left, then makes
+    // the new file: "<name>.new-XXXXXX" beside the file the path leads to (readable by its owner
+    // only while a file is there), or one without a name where the content is to be written in
+    // place. False (errno set) where none can be made.
     bool Open();
     // Where the new content is written.
     int Handle() const { return m_fd; }
@@ -50,11 +55,13 @@ private:
     EReplaced Put(const SFileIdentity& expected);
     EReplaced RenameOver(const SFileIdentity& expected);
     EReplaced WriteInPlace(const SFileIdentity& expected);
-    std::string Folder() const;
+    bool TakeBack() const;
+    void DropName();
 
     std::string m_path;
     std::string m_target;    // the file the path leads to, links resolved when it was opened
-    std::string m_temporary; // the new file, until it takes the target's place
+    std::string m_temporary; // the new file's name, until it takes the target's place; none where
+                             // the new content is to be written in place
     int m_fd = -1;
 };
 

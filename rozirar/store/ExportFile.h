@@ -13,7 +13,7 @@ SAgreedFile agreedFileAt(const QString& strFileName);
 // agreed to overwrite is replaced: another one found under the name by now (another program's)
 // stays, with EEXIST. That file keeps its owner, group, mode, extended attributes and every name
 // that leads to it; where the export must be written into the file itself, its old content stays
-// whole beside it ("<name>.old") until the export is whole and durable (CFileReplacement).
+// whole in the writer's own copy until the export is whole and durable (CFileReplacement).
 class CExportFile
 {
 public:

@@ -28,14 +28,17 @@ QByteArray lines(const char* what, int count)
     return text;
 }
 
-// Takes from this process root's right to give a file to another owner.
-bool dropRightToGiveFiles()
+// Takes from this process root's right to give a file to another owner, and with bClosedFolder
+// that to write where the mode forbids it.
+bool dropRights(bool bClosedFolder)
 {
     __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct data[2] = {};
     if (syscall(SYS_capget, &header, data) != 0)
         return false;
     data[0].effective &= ~(1u << CAP_CHOWN);
+    if (bClosedFolder)
+        data[0].effective &= ~(1u << CAP_DAC_OVERRIDE | 1u << CAP_DAC_READ_SEARCH);
     return syscall(SYS_capset, &header, data) == 0;
 }
 
@@ -97,7 +100,16 @@ class TestFileReplacement : public QObject
         return QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
     }
 
+    // The writer's copies of old contents, beside the files and in the user's own folder.
+    QStringList keptCopies() const
+    {
+        QStringList copies = QDir(m_folder).entryList({"*.tolvane-kept*"}, QDir::Files | QDir::Hidden);
+        return copies + QDir(m_root.filePath("state/tolvane/kept")).entryList(QDir::Files | QDir::Hidden);
+    }
+
 private slots:
+    void initTestCase() { qputenv("XDG_STATE_HOME", QFile::encodeName(m_root.filePath("state"))); }
+
     void init()
     {
         m_folder = m_root.filePath(QString::number(++m_case));
@@ -178,14 +190,15 @@ private slots:
     }
 
     // A kill at any write or sync leaves the old content whole, the new content whole, or the old
-    // content whole under "<name>.old" beside it; once the new content is whole, nothing is left
-    // beside it.
+    // content whole in the writer's copy, which the next replacement of the file puts back; then
+    // nothing the writer made is left, and a user's own file of an old copy's name stays.
     void killAtAnyWriteLeavesOneContentWhole_data()
     {
         QTest::addColumn<QString>("way");
         QTest::newRow("one name: a new file") << "one name";
         QTest::newRow("a second name: in place") << "second name";
         QTest::newRow("another owner that cannot be given: in place") << "another owner";
+        QTest::newRow("a folder where no file can be made: in place") << "closed folder";
     }
 
     void killAtAnyWriteLeavesOneContentWhole()
@@ -197,10 +210,13 @@ private slots:
         const QByteArray content = lines("new", 30000);
         const QString file = makeFile(way, old);
         QVERIFY(!file.isEmpty());
-        const QString kept = file + ".old";
+        QVERIFY(writeFile(file + ".old", "the user's own"));
         const QStringList entriesBefore = entries();
+        const QByteArray folderName = QFile::encodeName(m_folder);
+        QCOMPARE(chmod(folderName.constData(), way == "closed folder" ? 0555 : 0755), 0);
+        const auto openFolder = qScopeGuard([&] { chmod(folderName.constData(), 0755); });
 
-        bool bInPlaceSeen = false;
+        bool bCopySeen = false;
         for (int killAt = 1;; ++killAt)
         {
             QVERIFY(writeFile(file, old));
@@ -208,7 +224,7 @@ private slots:
                 KillAtWrite::run(killAt,
                                  [&]
                                  {
-                                     if (way == "another owner" && !dropRightToGiveFiles())
+                                     if (!dropRights(way == "closed folder"))
                                          return false;
                                      const std::string name = QFile::encodeName(file).toStdString();
                                      hostfiles::CFileReplacement replacement(name);
@@ -217,36 +233,41 @@ private slots:
                                             replacement.Commit(hostfiles::SFileIdentity::At(name)) ==
                                                 hostfiles::EReplaced::DONE;
                                  });
-            const QByteArray now = readFile(file);
-            const bool bKept = QFile::exists(kept);
-            bInPlaceSeen = bInPlaceSeen || bKept;
             if (end != KillAtWrite::EEnd::KILLED)
             {
                 // ran to its end: the new content, and nothing beside it
                 QCOMPARE(end, KillAtWrite::EEnd::DONE);
-                QCOMPARE(now, content);
-                QVERIFY(!bKept);
+                QCOMPARE(readFile(file), content);
+                QCOMPARE(entries(), entriesBefore);
+                QVERIFY(keptCopies().isEmpty());
                 break;
             }
-            QVERIFY2(now == old || now == content || readFile(kept) == old,
-                     qPrintable(QString("killed at call %1: the file holds %2 bytes, %3 beside it")
-                                    .arg(killAt)
-                                    .arg(now.size())
-                                    .arg(bKept ? "a copy" : "nothing")));
-            // what a kill leaves beside the file goes before the next run
+            bCopySeen = bCopySeen || !keptCopies().isEmpty();
+            // the next replacement of the file, before it writes
+            QVERIFY(hostfiles::CFileReplacement(QFile::encodeName(file).toStdString()).Open());
+            const QByteArray now = readFile(file);
+            QVERIFY2(now == old || now == content,
+                     qPrintable(
+                         QString("killed at call %1: the file holds %2 bytes").arg(killAt).arg(now.size())));
+            QVERIFY(keptCopies().isEmpty());
+            QCOMPARE(readFile(file + ".old"), QByteArray("the user's own"));
+            // a new file that a kill left before the rename stays (written in place, none is named)
             for (const QString& entry : entries())
             {
                 if (!entriesBefore.contains(entry))
+                {
+                    QVERIFY2(way == "one name" && entry.startsWith("export.csv.new-"), qPrintable(entry));
                     QVERIFY(QFile::remove(m_folder + "/" + entry));
+                }
             }
         }
-        QCOMPARE(bInPlaceSeen, way != "one name");
-        QCOMPARE(entries(), entriesBefore);
+        QCOMPARE(bCopySeen, way != "one name");
     }
 
     // A write into the file that fails part-way puts the old bytes back and leaves nothing beside
-    // it; where putting them back fails too, the old content stays whole beside it, readable by
-    // those who could read the file and no one else (its access list withholds it from its group).
+    // it; where putting them back fails too, the old content stays whole in the writer's copy beside
+    // it, readable by those who could read the file and no one else (its access list withholds it
+    // from its group), until the next replacement of the file puts it back.
     void failedWriteInPlace_data()
     {
         QTest::addColumn<int>("failAt"); // the pwrite into the file that fails; 0: each
@@ -291,9 +312,8 @@ private slots:
         }
         else
         {
-            QCOMPARE(readFile(file + ".old"), old);
-            QCOMPARE(entries(), QStringList({"export.csv", "export.csv.old", "other name.csv"}));
-            const QByteArray kept = QFile::encodeName(file + ".old");
+            QCOMPARE(entries(), QStringList({"export.csv", "export.csv.tolvane-kept", "other name.csv"}));
+            const QByteArray kept = QFile::encodeName(file + ".tolvane-kept");
             struct stat fileStat, keptStat;
             QCOMPARE(stat(name.constData(), &fileStat), 0);
             QCOMPARE(stat(kept.constData(), &keptStat), 0);
@@ -302,9 +322,12 @@ private slots:
             keptAcl.resize(int(qMax<ssize_t>(
                 getxattr(kept.constData(), "system.posix_acl_access", keptAcl.data(), size_t(keptAcl.size())),
                 0)));
-            if (!bAcl)
-                QSKIP("no access lists on this file system");
-            QCOMPARE(keptAcl, acl);
+            QCOMPARE(keptAcl, bAcl ? acl : QByteArray());
+            hostfiles::FileCalls() = m_systemCalls;
+            hostfiles::CFileReplacement next(QFile::encodeName(file).toStdString());
+            QVERIFY(next.Open());
+            QCOMPARE(readFile(file), old);
+            QCOMPARE(entries(), QStringList({"export.csv", "other name.csv"}));
         }
     }
 };

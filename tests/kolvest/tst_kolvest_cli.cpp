@@ -82,6 +82,7 @@ class TestKolvestCli : public QObject
         env.insert("TOLVANE_DRIVES", "C=" + m_drive);
         env.insert("TOLVANE_WINDIR", "C:\\WINDOWS");
         env.insert("TOLVANE_PENDING_OPS", host("pending"));
+        env.insert("XDG_STATE_HOME", host("state"));
         for (const QString& entry : extra)
         {
             if (entry.contains('='))
@@ -135,6 +136,17 @@ class TestKolvestCli : public QObject
     }
 
     int restart() { return run(TOLVANE_RESTART_PATH, {}).code; }
+
+    // A program run as its user, where the test runs as root: without root's rights to pass over
+    // permissions.
+    SRun runAsUser(const QString& program, const QStringList& args, const QStringList& extraEnv)
+    {
+        if (geteuid() != 0)
+            return run(program, args, extraEnv);
+        const QString rights = "-dac_override,-dac_read_search,-fowner";
+        return run("setpriv", QStringList{"--bounding-set", rights, "--inh-caps", rights, program} + args,
+                   extraEnv);
+    }
 
     // The environment of kolvest for each of the two restart-time mechanisms.
     static void restartMechanismRows()
@@ -425,6 +437,56 @@ private slots:
         QVERIFY(!QFile::exists(host("x.tmp")));
         QCOMPARE(QFile::exists(host("A.TXT")), !wininitBefore.contains("A.TXT"));
         QVERIFY(!readFile(host("WINDOWS/wininit.ini")).toLower().contains("[rename]"));
+    }
+
+    // On an old system, a wininit.ini in a Windows folder where the user can make no file, or a
+    // link to a file not yet there: kolvest registers, the restart carries it out, and neither
+    // leaves anything beside the list.
+    void wininitWhereNoFileCanBeMadeBesideIt_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::newRow("the user's file in a Windows folder they cannot write") << "closed folder";
+        QTest::newRow("a link to a file not yet there") << "link";
+    }
+
+    void wininitWhereNoFileCanBeMadeBesideIt()
+    {
+        QFETCH(QString, setup);
+        const bool link = setup == "link";
+        QVERIFY(writeFile(host("x.tmp"), "x"));
+        QVERIFY(writeFile(host("y.tmp"), "y"));
+        const QString name = host("WINDOWS/wininit.ini");
+        const QString file = link ? host("Elsewhere/wininit.ini") : name;
+        const QByteArray windows = QFile::encodeName(host("WINDOWS"));
+        if (link)
+        {
+            QVERIFY(QDir().mkpath(host("Elsewhere")));
+            QVERIFY(QFile::link("../Elsewhere/wininit.ini", name));
+        }
+        else
+        {
+            QVERIFY(writeFile(file, "[boot]\r\na=1\r\n[rename]\r\nNUL=C:\\y.tmp\r\n"));
+            QCOMPARE(chmod(QFile::encodeName(file).constData(), 0644), 0);
+            QCOMPARE(chmod(windows.constData(), 0555), 0);
+        }
+        const auto openFolder = qScopeGuard([&] { chmod(windows.constData(), 0755); });
+        const QStringList entries =
+            QDir(host("WINDOWS")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+
+        const SRun registration = runAsUser(KOLVEST_PATH, {"/nologo", "C:\\x.tmp"}, {"TOLVANE_WIN_NOT_NT=1"});
+        QCOMPARE(registration.out, QByteArray("C:\\x.tmp ... success\r\n"));
+        QCOMPARE(readFile(file),
+                 link ? QByteArray("\r\n[rename]\r\nNUL=C:\\x.tmp")
+                      : QByteArray("[boot]\r\na=1\r\n[rename]\r\nNUL=C:\\y.tmp\r\nNUL=C:\\x.tmp"));
+        const SRun restart = runAsUser(TOLVANE_RESTART_PATH, {}, {});
+        QCOMPARE(restart.err, QByteArray());
+        QCOMPARE(restart.code, 0);
+        QVERIFY(!QFile::exists(host("x.tmp")));
+        QCOMPARE(QFile::exists(host("y.tmp")), link);
+        QCOMPARE(readFile(file), link ? QByteArray("\r\n") : QByteArray("[boot]\r\na=1\r\n"));
+        QCOMPARE(QFileInfo(name).isSymLink(), link);
+        QCOMPARE(QDir(host("WINDOWS")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), entries);
+        QVERIFY(QDir(host("state/tolvane/kept")).isEmpty());
     }
 
     // A move source that reaches the target itself under another spelling or through a link is

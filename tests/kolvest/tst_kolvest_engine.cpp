@@ -4,6 +4,7 @@
 #include "System.h"
 
 #include "HostIo.h"
+#include "KillAtWrite.h"
 #include "Restart.h"
 #include "ShareLock.h"
 #include "TestFiles.h"
@@ -105,7 +106,7 @@ class TestKolvestEngine : public QObject
     QTemporaryDir m_root;
     QString m_drive;
     int m_case = 0;
-    const win::SHostCalls m_systemCalls = win::HostCalls();
+    const hostfiles::SFileCalls m_systemCalls = hostfiles::FileCalls();
 
     QString host(const QString& relative) const { return m_drive + "/" + relative; }
 
@@ -131,7 +132,7 @@ private slots:
         SetSleepFunction(&NoSleep);
         win::SetLockPauseFunction(nullptr);
         SetRegisteredMoveHook(nullptr);
-        win::HostCalls() = m_systemCalls;
+        hostfiles::FileCalls() = m_systemCalls;
         g_lockWait = nullptr;
         g_syncLog = nullptr;
     }
@@ -179,6 +180,39 @@ private slots:
         QCOMPARE(stat(wininit.constData(), &st), 0);
         if (before != "<none>")
             QCOMPARE(int(st.st_mode & 07777), 0604); // the umask does not cut the file's mode
+    }
+
+    // A restart killed at any write while it rewrites wininit.ini in place (the file has a second
+    // name): the next registration adds its line to the whole old text or to the whole new one,
+    // never to a torn one, and leaves nothing of the restart's behind.
+    void registrationAfterAKilledRewrite()
+    {
+        const QString file = host("WINDOWS/wininit.ini");
+        const QByteArray name = QFile::encodeName(file);
+        const QByteArray before =
+            "[boot]\r\nb=1\r\n[rename]\r\n" + QByteArray("NUL=C:\\A.TXT\r\n").repeated(5000);
+        const QByteArray after = "[boot]\r\nb=1\r\n";
+        const QByteArray line = "NUL=C:\\B.TXT";
+        QVERIFY(writeFile(file, before));
+        QCOMPARE(link(name.constData(), QFile::encodeName(host("copy.ini")).constData()), 0);
+        for (int killAt = 1;; ++killAt)
+        {
+            QVERIFY(writeFile(file, before));
+            const KillAtWrite::EEnd end = KillAtWrite::run(
+                killAt,
+                [&]
+                {
+                    const int fd = win::OpenAndLock(name.toStdString(), O_RDWR, 0, LOCK_EX);
+                    return fd >= 0 && win::ReplaceFileWhole(name.toStdString(), fd, after.toStdString());
+                });
+            if (end != KillAtWrite::EEnd::KILLED)
+                break;
+            QVERIFY(AddWininitRename("NUL", "C:\\B.TXT"));
+            const QByteArray now = readFile(file);
+            QVERIFY2(now == before + line || now == after + "[rename]\r\n" + line,
+                     qPrintable(QString("killed at %1: %2 bytes").arg(killAt).arg(now.size())));
+            QCOMPARE(QDir(host("WINDOWS")).entryList(QDir::Files | QDir::Hidden), QStringList{"wininit.ini"});
+        }
     }
 
     // The restart replaces wininit.ini while a registration has opened it but not yet locked it:
@@ -416,9 +450,9 @@ private slots:
         QVERIFY(writeFile(host("old.txt"), "old"));
         SSyncLog log{host("old.txt"), {}};
         g_syncLog = &log;
-        win::HostCalls().fsync = &loggedFsync;
+        hostfiles::FileCalls().fsync = &loggedFsync;
         QVERIFY(MoveFileOrSchedule("C:\\new.txt", "C:\\old.txt", MOVE_AT_RESTART));
-        win::HostCalls() = m_systemCalls;
+        hostfiles::FileCalls() = m_systemCalls;
         QVERIFY(!QFile::exists(host("old.txt")));
         for (const QString& name : durable)
         {

@@ -304,6 +304,7 @@ private slots:
     void exportOntoAFullDiskNamesTheReason();
     void exportKilledAtAnyWriteLeavesOneContentWhole_data();
     void exportKilledAtAnyWriteLeavesOneContentWhole();
+    void exportThroughALinkToAFileNotYetThere();
     void roundTripLeavesStoreUnchanged_data();
     void roundTripLeavesStoreUnchanged();
     void everyTableInEitherOrderMerged_data();
@@ -1292,8 +1293,9 @@ void TestDBImport::exportKilledAtAnyWriteLeavesOneContentWhole_data()
 }
 
 // An export killed at any write or sync of the file it replaces leaves the file's old content
-// whole, or the export whole, or the old content whole beside it in "<name>.old"; an export that
-// runs to its end leaves nothing beside the file.
+// whole, or the export whole, or the old content whole in the writer's copy, which the next export
+// to the file puts back; an export that runs to its end leaves nothing beside the file, and one
+// written into the file leaves nothing after a kill either.
 void TestDBImport::exportKilledAtAnyWriteLeavesOneContentWhole()
 {
     QFETCH(bool, secondName);
@@ -1331,25 +1333,53 @@ void TestDBImport::exportKilledAtAnyWriteLeavesOneContentWhole()
     {
         QVERIFY(TestFiles::writeFile(path, old));
         const KillAtWrite::EEnd end = KillAtWrite::run(nKillAt, [&] { return exportTo(path); });
-        const QByteArray now = TestFiles::readFile(path);
-        const QByteArray kept = TestFiles::readFile(path + ".old");
         if (end != KillAtWrite::EEnd::KILLED)
         {
             QCOMPARE(end, KillAtWrite::EEnd::DONE);
-            QCOMPARE(now, exported);
+            QCOMPARE(TestFiles::readFile(path), exported);
             break;
         }
         ++nKills;
-        QVERIFY2(now == old || now == exported || kept == old,
-                 qPrintable(QString("killed at %1").arg(nKillAt)));
-        for (const QString& entry : QDir(dir.path()).entryList(QDir::Files))
+        {
+            QString strReason;
+            QVERIFY(CExportFile(path).open(strReason)); // the next export, before it writes
+        }
+        const QByteArray now = TestFiles::readFile(path);
+        QVERIFY2(now == old || now == exported, qPrintable(QString("killed at %1").arg(nKillAt)));
+        for (const QString& entry : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
         {
             if (!entries.contains(entry))
+            {
+                QVERIFY2(!secondName && entry.startsWith("minutes.csv.new-"), qPrintable(entry));
                 QVERIFY(QFile::remove(dir.filePath(entry)));
+            }
         }
     }
     QVERIFY(nKills >= (secondName ? 10 : 2));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), entries);
+}
+
+// An export to a name that is a symbolic link to a file not yet there makes the file the link
+// names, and the link stays.
+void TestDBImport::exportThroughALinkToAFileNotYetThere()
+{
+    exec(QString("INSERT INTO ValueLogs (LogTimestamp, SNR, HOU) VALUES (%1, 7, 42)").arg(T0));
+    QSqlQueryModel view;
+    CMinuteLogDB("UIThread").setupQueryModelForDay(view, QDate(), 7);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("exports"));
+    const QString link = dir.filePath("export.csv");
+    QVERIFY(QFile::link("exports/2026.csv", link));
+    const SAgreedFile agreed = agreedFileAt(link);
+    CExportFile file(link);
+    QString strReason;
+    QVERIFY2(file.open(strReason), qPrintable(strReason));
+    CDescriptorWriter writer(file.handle());
+    QVERIFY(CLogExport(view).write(&writer, [](int) { return true; }));
+    QVERIFY2(file.commit(agreed, strReason), qPrintable(strReason));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(TestFiles::readFile(dir.filePath("exports/2026.csv")).contains("42"));
+    QCOMPARE(QDir(dir.filePath("exports")).entryList(QDir::Files | QDir::Hidden), QStringList{"2026.csv"});
 }
 
 void TestDBImport::roundTripLeavesStoreUnchanged_data()

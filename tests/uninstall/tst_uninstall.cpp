@@ -313,6 +313,12 @@ private slots:
         QTest::newRow("not an administrator")
             << QStringList{"TOLVANE_TARVEK_ISADMIN=0", "TOLVANE_MSGBOX_ANSWERS=yes"} << 3
             << QList<CBox>{{MB_ERROR, ADMIN_REQUIRED}} << QStringList();
+        // the restart would refuse such a list, wininit.ini included: nothing may go first
+        QTest::newRow("pending list named without its folder")
+            << QStringList{"TOLVANE_PENDING_OPS=pending.lst", "TOLVANE_MSGBOX_ANSWERS=yes"} << 3
+            << QList<CBox>{{MB_ERROR, "TOLVANE_PENDING_OPS=pending.lst does not name the pending-operations "
+                                      "list with its folder: give its absolute path"}}
+            << QStringList();
         QTest::newRow("phase 1 fails")
             << QStringList{"TOLVANE_TARVEK_FAIL_PHASE=1", "TOLVANE_MSGBOX_ANSWERS=yes"} << 3
             << QList<CBox>{{MB_YESNO_QUESTION, PROMPT}} << QStringList{"0", "1"};
@@ -361,6 +367,7 @@ private slots:
         QCOMPARE(PhasesIn(result.events), phases);
         QVERIFY(!result.events.contains("control 3 message 0x402 100"));
         QVERIFY(!pending().contains(pendingDelete(m_package)));
+        QVERIFY(!QFileInfo::exists(m_win + "/wininit.ini"));
         QCOMPARE(tempFolders(), QStringList());
         if (phases.isEmpty())
             QVERIFY(QFileInfo::exists(m_prod + "/tolVane.exe"));

@@ -12,6 +12,7 @@
 #include "WinError.h"
 #include "WinPath.h"
 #include "WinSystem.h"
+#include "WininitRename.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -307,7 +308,7 @@ class TestWinPlatform : public QObject
     QTemporaryDir m_root;
     QString m_drive; // host folder of C:
     int m_case = 0;
-    const win::SHostCalls m_systemCalls = win::HostCalls();
+    const hostfiles::SFileCalls m_systemCalls = hostfiles::FileCalls();
 
     QString host(const QString& relative) const { return m_drive + "/" + relative; }
 
@@ -320,6 +321,7 @@ private slots:
         const QByteArray drives = "C=" + m_drive.toUtf8() + ";d:=" + m_root.path().toUtf8();
         setenv("TOLVANE_DRIVES", drives.constData(), 1);
         setenv("TOLVANE_PENDING_OPS", (m_drive + "/pending").toUtf8().constData(), 1);
+        setenv("XDG_STATE_HOME", (m_drive + "-state").toUtf8().constData(), 1);
         setenv("TOLVANE_WINDIR", "C:\\WINDOWS", 1);
         unsetenv("TOLVANE_WIN_DELAYED_MOVE_REFUSED");
         unsetenv("TOLVANE_WIN_NO_DELAYED_MOVE");
@@ -327,7 +329,7 @@ private slots:
 
     void cleanup()
     {
-        win::HostCalls() = m_systemCalls;
+        hostfiles::FileCalls() = m_systemCalls;
         win::SetBeforeReplaceHook(nullptr);
         g_powerLoss = nullptr;
         g_cutFault = nullptr;
@@ -488,7 +490,7 @@ private slots:
     void registrationThatCannotBeSyncedIsTakenBack()
     {
         QVERIFY(writeFile(host("pending"), "4\tC:\\a.txt\t\n"));
-        win::HostCalls().fsync = &fullDiskListFsync;
+        hostfiles::FileCalls().fsync = &fullDiskListFsync;
         QVERIFY(!win::MoveFileEx("C:\\b.txt", "C:\\c.txt",
                                  win::MOVEFILE_REPLACE_EXISTING | win::MOVEFILE_DELAY_UNTIL_REBOOT));
         QCOMPARE(win::GetLastError(), uint32_t(win::ERROR_DISK_FULL));
@@ -717,7 +719,7 @@ private slots:
         QVERIFY(writeFile(host("WINDOWS/wininit.ini"), wininit));
 
         g_readFault = "/" + unreadable;
-        win::HostCalls().read = &faultyRead;
+        hostfiles::FileCalls().read = &faultyRead;
         QStringList reports;
         const int failures = win::ApplyRestartOperations([&](const std::string& line)
                                                          { reports << QString::fromStdString(line); });
@@ -730,7 +732,7 @@ private slots:
         QCOMPARE(reports, QStringList() << "cannot read " + host(unreadable) +
                                                ": The system cannot read from the specified device.");
 
-        win::HostCalls().read = &::read;
+        hostfiles::FileCalls().read = &::read;
         QCOMPARE(win::ApplyRestartOperations([](const std::string&) {}), 0);
         QVERIFY(!QFile::exists(host("a.txt")));
         QVERIFY(!QFile::exists(host("b.txt")));
@@ -798,9 +800,9 @@ private slots:
         SCutFault fault;
         fault.syncFails = syncFails;
         g_cutFault = &fault;
-        win::HostCalls().ftruncate = &uncuttableTruncate;
-        win::HostCalls().fsync = &cutFaultFsync;
-        win::HostCalls().read = &cutFaultRead;
+        hostfiles::FileCalls().ftruncate = &uncuttableTruncate;
+        hostfiles::FileCalls().fsync = &cutFaultFsync;
+        hostfiles::FileCalls().read = &cutFaultRead;
         const int failures = win::ApplyRestartOperations([](const std::string&) {});
 
         QCOMPARE(failures, syncFails ? 2 : 1);
@@ -839,7 +841,7 @@ private slots:
         QTest::newRow("folder of the old temporary name")
             << "oldname folder" << false << false << false << true;
         QTest::newRow("folder the restart cannot write")
-            << "readonly folder" << true << true << false << false;
+            << "readonly folder" << true << true << false << true;
         QTest::newRow("owner the restart cannot give") << "owner" << true << true << true << true;
     }
 
@@ -928,6 +930,7 @@ private slots:
         if (setup == "oldname file")
             QCOMPARE(readFile(wininit + ".restart"), QByteArray("[rename]\r\nNUL=C:\\outside.txt\r\n"));
         QCOMPARE(readFile(host("outside.txt")), QByteArray("outside"));
+        QVERIFY(QDir(m_drive + "-state/tolvane/kept").isEmpty()); // no copy of old content left
     }
 
     // A writer replaces wininit.ini by rename while the restart waits for its lock: the restart
@@ -992,9 +995,9 @@ private slots:
         const auto closeFile = qScopeGuard([fd] { close(fd); });
         g_writeFault = fault;
         g_faultyFile = file;
-        win::HostCalls().write = &faultyAppend;
-        win::HostCalls().pwrite = &faultyWrite;
-        win::HostCalls().fsync = &faultySync;
+        hostfiles::FileCalls().write = &faultyAppend;
+        hostfiles::FileCalls().pwrite = &faultyWrite;
+        hostfiles::FileCalls().fsync = &faultySync;
         errno = 0;
         QVERIFY(!win::ReplaceFileWhole(name.toStdString(), fd, "[boot]\r\na=1\r\n" + std::string(100, 'x')));
         QCOMPARE(errno, error);
@@ -1002,17 +1005,42 @@ private slots:
         QCOMPARE(QDir(host("WINDOWS")).entryList(QDir::Files | QDir::Hidden), QStringList{"wininit.ini"});
     }
 
-    // A kill at any write or sync while wininit.ini, which has a second name, is rewritten in place
-    // leaves its old text whole, the new one whole, or the old one whole beside it.
+    // A kill at any write or sync while wininit.ini is rewritten in place leaves its old text whole,
+    // the new one whole, or the old one whole in the writer's copy; the next program that opens the
+    // list reads it whole, and nothing the writer made is left. A user's own files named like a
+    // copy of old stay as they are.
+    void killedRewriteLeavesOneTextWhole_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::newRow("a second name") << "hardlink";
+        QTest::newRow("a folder the writer cannot write") << "readonly folder";
+        QTest::newRow("another user's file the writer may write") << "owner";
+    }
+
     void killedRewriteLeavesOneTextWhole()
     {
-        const QString file = host("WINDOWS/wininit.ini");
+        QFETCH(QString, setup);
+        if (setup == "owner" && geteuid() != 0)
+            QSKIP("only root can give a file to another user");
+        const QString windows = host("WINDOWS");
+        const QString file = windows + "/wininit.ini";
         const QByteArray name = QFile::encodeName(file);
         const QByteArray before =
             "[boot]\r\na=1\r\n[rename]\r\n" + QByteArray("NUL=C:\\x.txt\r\n").repeated(20000);
         const std::string after = "[boot]\r\nb=2\r\n";
         QVERIFY(writeFile(file, before));
-        QCOMPARE(link(name.constData(), QFile::encodeName(host("copy.ini")).constData()), 0);
+        QVERIFY(writeFile(file + ".old", "[rename]\r\nNUL=C:\\user.txt\r\n"));
+        QVERIFY(writeFile(file + ".tolvane-kept", "the user's own"));
+        if (setup == "hardlink")
+            QCOMPARE(link(name.constData(), QFile::encodeName(host("copy.ini")).constData()), 0);
+        if (setup == "owner")
+            QCOMPARE(chmod(name.constData(), 0666) | chown(name.constData(), 4321, 4322), 0);
+        const QByteArray folder = QFile::encodeName(windows);
+        QCOMPARE(chmod(folder.constData(), setup == "readonly folder" ? 0555 : 0755), 0);
+        const auto openFolder = qScopeGuard([&] { chmod(folder.constData(), 0755); });
+        const QStringList entries = QDir(windows).entryList(QDir::Files | QDir::Hidden);
+        const QString keptFolder = QString::fromLocal8Bit(qgetenv("XDG_STATE_HOME")) + "/tolvane/kept";
+        bool copySeen = false;
         for (int killAt = 1;; ++killAt)
         {
             QVERIFY(writeFile(file, before));
@@ -1020,26 +1048,36 @@ private slots:
                 KillAtWrite::run(killAt,
                                  [&]
                                  {
-                                     const int fd = open(name.constData(), O_RDWR);
+                                     if (!setOverridingRights(false))
+                                         return false;
+                                     const int fd = win::OpenAndLock(name.toStdString(), O_RDWR, 0, LOCK_EX);
                                      return fd >= 0 && win::ReplaceFileWhole(name.toStdString(), fd, after);
                                  });
-            const QByteArray now = readFile(file);
             if (end != KillAtWrite::EEnd::KILLED)
             {
                 QCOMPARE(end, KillAtWrite::EEnd::DONE);
-                QCOMPARE(now, QByteArray::fromStdString(after));
+                QCOMPARE(readFile(file), QByteArray::fromStdString(after));
                 break;
             }
-            QVERIFY2(now == before || now == QByteArray::fromStdString(after) ||
-                         readFile(file + ".old") == before,
-                     qPrintable(QString("killed at %1").arg(killAt)));
-            for (const QString& entry : QDir(host("WINDOWS")).entryList(QDir::Files | QDir::Hidden))
-            {
-                if (entry != "wininit.ini")
-                    QVERIFY(QFile::remove(host("WINDOWS/" + entry)));
-            }
+            copySeen = copySeen || QDir(windows).entryList(QDir::Files | QDir::Hidden) != entries ||
+                       !QDir(keptFolder).isEmpty();
+            // the next program to read the list
+            win::CWininitRename list;
+            QVERIFY2(list.open(), qPrintable(QString("killed at %1").arg(killAt)));
+            const QByteArray now = readFile(file);
+            QVERIFY2((now == before && list.operations().size() == 20000) ||
+                         (now == QByteArray::fromStdString(after) && list.operations().empty()),
+                     qPrintable(QString("killed at %1: %2 bytes, %3 operations")
+                                    .arg(killAt)
+                                    .arg(now.size())
+                                    .arg(list.operations().size())));
+            QCOMPARE(QDir(windows).entryList(QDir::Files | QDir::Hidden), entries);
+            QVERIFY(!QDir(keptFolder).exists() || QDir(keptFolder).isEmpty());
         }
-        QCOMPARE(QDir(host("WINDOWS")).entryList(QDir::Files | QDir::Hidden), QStringList{"wininit.ini"});
+        QVERIFY(copySeen);
+        QCOMPARE(readFile(file + ".old"), QByteArray("[rename]\r\nNUL=C:\\user.txt\r\n"));
+        QCOMPARE(readFile(file + ".tolvane-kept"), QByteArray("the user's own"));
+        QCOMPARE(QDir(windows).entryList(QDir::Files | QDir::Hidden), entries);
     }
 
     // Replaying a list as the disk holds it at any moment of a restart (after a power loss) never
@@ -1159,9 +1197,9 @@ private slots:
         powerLoss.durable = durable;
         powerLoss.synced = toFiles(files);
         g_powerLoss = &powerLoss;
-        win::HostCalls().pwrite = &watchedPwrite;
-        win::HostCalls().fsync = &watchedFsync;
-        win::HostCalls().ftruncate = &watchedTruncate;
+        hostfiles::FileCalls().pwrite = &watchedPwrite;
+        hostfiles::FileCalls().fsync = &watchedFsync;
+        hostfiles::FileCalls().ftruncate = &watchedTruncate;
         win::SetBeforeReplaceHook(
             [](const std::string& path)
             { powerMayGo(QFileInfo(QString::fromStdString(path)).canonicalFilePath()); });

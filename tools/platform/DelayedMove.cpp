@@ -2,6 +2,7 @@
 
 #include "HostIo.h"
 #include "HostMove.h"
+#include "HostPaths.h"
 #include "ShareLock.h"
 #include "WinError.h"
 #include "WinPath.h"
@@ -22,27 +23,6 @@ namespace win
 namespace
 {
 
-std::string StateHome()
-{
-    const char* xdg = std::getenv("XDG_STATE_HOME");
-    if (xdg && *xdg == '/')
-        return xdg;
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : "") + "/.local/state";
-}
-
-// Makes the missing folders above the host file; returns those it made, outermost first.
-std::vector<std::string> MakeParentFolders(const std::string& host)
-{
-    std::vector<std::string> made;
-    for (size_t pos = 1; pos < host.size(); ++pos)
-    {
-        if (host[pos] == '/' && mkdir(host.substr(0, pos).c_str(), 0755) == 0)
-            made.push_back(host.substr(0, pos));
-    }
-    return made;
-}
-
 std::string FolderOf(const std::string& host)
 {
     return host.substr(0, std::max<size_t>(host.find_last_of('/'), 1));
@@ -62,7 +42,7 @@ void RemoveFolders(const std::vector<std::string>& made)
 int OpenLockedList(int flags, unsigned lockWaitMs, std::vector<std::string>& madeFolders)
 {
     const std::string path = PendingOperationsFile();
-    madeFolders = MakeParentFolders(path);
+    madeFolders = hostfiles::MakeFoldersAbove(path, 0755);
     const int fd = OpenAndLockWithin(path, flags, 0644, LOCK_EX, lockWaitMs);
     if (fd < 0)
     {
@@ -156,19 +136,19 @@ bool AppendLine(int fd, const std::string& line, const std::vector<std::string>&
     struct stat st;
     off_t length = 0;
     if (fstat(fd, &st) != 0 || !WholeLinesLength(fd, st.st_size, length) ||
-        (length < st.st_size && HostCalls().ftruncate(fd, length) != 0))
+        (length < st.st_size && hostfiles::FileCalls().ftruncate(fd, length) != 0))
         return false;
-    bool written = WriteAll(fd, line) && SyncFile(fd);
+    bool written = hostfiles::WriteEvery(fd, -1, line.data(), line.size()) && SyncFile(fd);
     if (written && length == 0)
     {
-        written = SyncFolder(FolderOf(PendingOperationsFile()));
+        written = hostfiles::SyncFolder(FolderOf(PendingOperationsFile()));
         for (const std::string& folder : madeFolders)
-            written = written && SyncFolder(FolderOf(folder));
+            written = written && hostfiles::SyncFolder(FolderOf(folder));
     }
     if (written)
         return true;
     const int err = errno;
-    if (HostCalls().ftruncate(fd, length) == 0)
+    if (hostfiles::FileCalls().ftruncate(fd, length) == 0)
         SyncFile(fd); // a line that reached the disk whole must not run either
     errno = err;
     return false;
@@ -249,7 +229,7 @@ std::string PendingOperationsFile()
     const char* env = std::getenv("TOLVANE_PENDING_OPS");
     if (env && *env)
         return env;
-    return StateHome() + "/tolvane/pending-operations";
+    return hostfiles::StateHome() + "/tolvane/pending-operations";
 }
 
 std::string PendingListSettingFault()
@@ -323,7 +303,7 @@ bool CPendingList::open(unsigned lockWaitMs)
 
 bool CPendingList::clear()
 {
-    return HostCalls().ftruncate(m_fd, 0) == 0 || FailFromErrno();
+    return hostfiles::FileCalls().ftruncate(m_fd, 0) == 0 || FailFromErrno();
 }
 
 } // namespace win

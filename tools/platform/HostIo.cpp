@@ -58,7 +58,7 @@ bool ReadToEnd(int fd, std::string& text)
     char buffer[65536];
     for (;;)
     {
-        const ssize_t n = HostCalls().read(fd, buffer, sizeof buffer);
+        const ssize_t n = hostfiles::FileCalls().read(fd, buffer, sizeof buffer);
         if (n > 0)
             text.append(buffer, size_t(n));
         else if (n == 0)
@@ -68,24 +68,9 @@ bool ReadToEnd(int fd, std::string& text)
     }
 }
 
-bool WriteAll(int fd, const void* data, size_t size)
-{
-    return hostfiles::WriteEvery(fd, -1, data, size);
-}
-
-bool WriteAllAt(int fd, int64_t offset, const void* data, size_t size)
-{
-    return offset >= 0 ? hostfiles::WriteEvery(fd, off_t(offset), data, size) : (errno = EINVAL, false);
-}
-
 bool SyncFile(int fd)
 {
-    return HostCalls().fsync(fd) == 0;
-}
-
-bool SyncFolder(const std::string& hostFolder)
-{
-    return hostfiles::SyncFolder(hostFolder);
+    return hostfiles::FileCalls().fsync(fd) == 0;
 }
 
 bool ReplaceFileWhole(const std::string& hostPath, int fd, const std::string& text)
@@ -101,7 +86,7 @@ bool ReplaceFileWhole(const std::string& hostPath, int fd, const std::string& te
     if (BeforeReplaceHook())
         BeforeReplaceHook()(hostPath);
     hostfiles::CFileReplacement replacement(hostPath);
-    if (!replacement.Open() || !WriteAll(replacement.Handle(), text))
+    if (!replacement.Open() || !hostfiles::WriteEvery(replacement.Handle(), -1, text.data(), text.size()))
         return false;
     switch (replacement.Commit(hostfiles::SFileIdentity::Of(old)))
     {

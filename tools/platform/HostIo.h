@@ -1,9 +1,10 @@
 // Opening host files, and whole reads and writes on their descriptors: short transfers and
-// interruptions by a signal are continued.
+// interruptions by a signal are continued. The system calls behind them are hostfiles::FileCalls(),
+// where tests put in their own to inject read and write errors or to see which writes were made
+// durable and when.
 #pragma once
 
 #include "FileIo.h"
-#include "RenameNoReplace.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,35 +24,24 @@ int OpenRegularFile(const std::string& hostPath, int flags, mode_t mode);
 
 // Appends everything up to the end of the file; false (errno set) on a read error.
 bool ReadToEnd(int fd, std::string& text);
-// False (errno set) unless every byte was written.
-bool WriteAll(int fd, const void* data, size_t size);
-inline bool WriteAll(int fd, const std::string& text)
-{
-    return WriteAll(fd, text.data(), text.size());
-}
-// Writes everything at an offset; false (errno set) unless every byte was written.
-bool WriteAllAt(int fd, int64_t offset, const void* data, size_t size);
 // Puts one byte at an offset (a mark over a line); false (errno set) unless it was written.
 inline bool WriteByteAt(int fd, int64_t offset, char byte)
 {
-    return WriteAllAt(fd, offset, &byte, 1);
+    return hostfiles::WriteEvery(fd, off_t(offset), &byte, 1);
 }
-// Makes what was written to the file, or a folder's renames and new names, durable (fsync);
-// false (errno set) on failure.
+// Makes what was written to the file durable (fsync); false (errno set) on failure.
 bool SyncFile(int fd);
-bool SyncFolder(const std::string& hostFolder);
 
 // Puts the text in the place of the file at hostPath, which fd has open for reading and writing
 // (and locked exclusively, which keeps other writers away), keeping what the user had: owner,
 // group, mode, links and extended attributes (CFileReplacement in FileReplacement.h, with its
 // guarantee for a kill at any moment). Where hostPath is a symbolic link, the file it leads to
-// changes and the link stays. A failure leaves the file byte for byte as it was, and so does a
-// folder where no file can be made beside it. A file that is not a regular file is refused
+// changes and the link stays. A failure leaves the file byte for byte as it was; where it is
+// written in place, its old content is kept whole meanwhile (CKeptCopy, which OpenAndLockWithin
+// puts back after a kill). A file that is not a regular file is refused
 // (EISDIR), and so is a name that no longer leads to the file fd holds when its new text is to take
 // its place (EBUSY): that file was never read. False (errno set) on any failure.
 bool ReplaceFileWhole(const std::string& hostPath, int fd, const std::string& text);
-
-using hostfiles::RenameNoReplace;
 
 // Test seam: runs in ReplaceFileWhole once the locked file's status is taken, before its name is
 // resolved for the new file, with hostPath.
@@ -59,14 +49,5 @@ void SetBeforeReplaceHook(std::function<void(const std::string&)> hook);
 
 // Test seam: runs in OpenRegularFile right before the path is opened, with the path.
 void SetBeforeOpenHook(std::function<void(const std::string&)> hook);
-
-// Test seam: the system calls behind ReadToEnd, WriteAll, WriteByteAt, SyncFile, SyncFolder, the
-// cutting of a list and the replacement of a file. Tests put in their own to inject read and write
-// errors or to see which writes were made durable and when.
-using SHostCalls = hostfiles::SFileCalls;
-inline SHostCalls& HostCalls()
-{
-    return hostfiles::FileCalls();
-}
 
 } // namespace win

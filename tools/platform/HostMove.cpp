@@ -2,6 +2,7 @@
 
 #include "DelayedMove.h"
 #include "HostIo.h"
+#include "RenameNoReplace.h"
 #include "ShareLock.h"
 #include "WinError.h"
 #include "WinPath.h"
@@ -74,7 +75,7 @@ bool MoveHostFileNow(const std::string& source, std::string target, const char* 
     // a rename between two links of one file changes nothing: the source's name goes instead
     const bool moved = linkOfSource ? unlink(source.c_str()) == 0
                        : replace    ? std::rename(source.c_str(), target.c_str()) == 0
-                                    : RenameNoReplace(source, target);
+                                    : hostfiles::RenameNoReplace(source, target);
     if (!moved)
         return errno == ENOENT ? Fail(MissingPathError(target)) : FailFromErrno();
     SetLastError(ERROR_SUCCESS);

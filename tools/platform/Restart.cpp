@@ -194,7 +194,7 @@ public:
         };
         for (const auto& folder : m_changedFolders)
         {
-            if (!SyncFolder(folder.second))
+            if (!hostfiles::SyncFolder(folder.second))
             {
                 FailFromErrno();
                 return fail("cannot write the changes in " + FolderName(folder.second) + " to the disk");

@@ -1,6 +1,7 @@
 #include "ShareLock.h"
 
 #include "HostIo.h"
+#include "KeptCopy.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -48,7 +49,9 @@ int OpenAndLockWithin(const std::string& hostPath, int flags, mode_t mode, int o
             g_lockPause(REGISTRATION_LOCK_PAUSE_MS);
             waited += REGISTRATION_LOCK_PAUSE_MS;
         }
-        if (lock == ELockResult::LOCKED)
+        // what a writer killed while it rewrote the file in place kept of it goes back first
+        if (lock == ELockResult::LOCKED &&
+            (!(operation & LOCK_EX) || hostfiles::CKeptCopy::TakeBack(hostPath, fd)))
             return fd;
         const int err = errno;
         close(fd);

@@ -30,8 +30,10 @@ ELockResult LockOpenedFile(int fd, const std::string& hostPath, int operation);
 
 // Opens hostPath (open(2) flags and mode) and takes the lock `operation`, waiting for it; a file
 // that another program put in the path's place meanwhile is opened again. What is not a regular
-// file (a folder, a FIFO, a device) is refused at once, untouched, with EISDIR. -1 (errno set)
-// when it cannot be opened or locked.
+// file (a folder, a FIFO, a device) is refused at once, untouched, with EISDIR. Under an exclusive
+// lock, the old content that a writer killed while it rewrote the file in place kept of it is put
+// back first (CKeptCopy::TakeBack), so the file is never read torn. -1 (errno set) when it cannot
+// be opened, locked or taken back.
 int OpenAndLock(const std::string& hostPath, int flags, mode_t mode, int operation);
 
 // How long a registration waits for the lock of a list that other programs write too (the

@@ -36,7 +36,7 @@ constexpr std::uint32_t STATUS_STACK_BUFFER_OVERRUN = 0xC0000409;
         _exit(1);
     sigprocmask(SIG_SETMASK, &guard.previousMask(), nullptr);
     const SSfxLibraryResult result = work();
-    const bool reported = win::WriteAll(resultFd, &result, sizeof result);
+    const bool reported = hostfiles::WriteEvery(resultFd, -1, &result, sizeof result);
     close(resultFd);
     // exit, not _exit: buffered output is flushed and a sanitizer's exit checks still run
     std::exit(reported ? 0 : 1);

@@ -159,7 +159,7 @@ bool WriteMark(int folderFd)
         openat(folderFd, SFX_FOLDER_MARK_NAME, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
-    const bool written = win::WriteAll(fd, *mark);
+    const bool written = hostfiles::WriteEvery(fd, -1, mark->data(), mark->size());
     return close(fd) == 0 && written;
 }
 

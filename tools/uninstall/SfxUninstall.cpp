@@ -3,6 +3,8 @@
 #include "SfxTarvek.h"
 #include "platform/SfxMessageBox.h"
 
+#include <DelayedMove.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -73,6 +75,14 @@ int RunPhases(CSfxTarvek& tarvek, const WString& ownPath)
     if (Eval(tarvek, u"%ISADMIN%") != u"1")
     {
         MessageBox(nullptr, Eval(tarvek, u"#UninstallAdminReq"), title, MB_ICONERROR);
+        return EXIT_NOT_DONE;
+    }
+    // The restart refuses a pending list named without its folder, wininit.ini included: nothing may
+    // go that only a registration there would finish.
+    const std::string settingFault = win::PendingListSettingFault();
+    if (!settingFault.empty())
+    {
+        MessageBox(nullptr, FromUtf8Lossy(settingFault), title, MB_ICONERROR);
         return EXIT_NOT_DONE;
     }
     if (!Silent(tarvek) &&

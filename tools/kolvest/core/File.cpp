@@ -132,6 +132,14 @@ int File::open(const String& name, uint32_t flags, uint32_t attributes)
             FatalErrorf("Failed to open required file:\r\n%s\r\n\r\n%s", name.c_str(), m_errorText.c_str());
         return result;
     }
+    // a file that other programs write too is read only once what a killed writer kept is back
+    if ((flags & FILE_WAIT_FOR_LOCK) && m_canWrite && !win::TakeBackKeptContent(m_handle, name.c_str()))
+    {
+        const int result = ResultOfError(win::GetLastError(), m_canWrite, name);
+        m_errorText = FileResultText(result);
+        close();
+        return result;
+    }
     if (flags & FILE_AT_END)
         win::SetFilePointer(m_handle, 0, 2);
     if (flags & FILE_PROBE)

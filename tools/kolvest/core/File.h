@@ -47,7 +47,8 @@ enum EFileOpenFlags : uint32_t
     FILE_PROBE = 0x800, // close again at once
     FILE_NO_SHARING_RETRIES = 0x1000,
     // a sharing violation is waited for as long as a registration waits for a list's lock
-    // (REGISTRATION_LOCK_WAIT_MS): the file is one that other programs write too
+    // (REGISTRATION_LOCK_WAIT_MS): the file is one that other programs write too, and what a writer
+    // killed while it rewrote the file in place kept of it is put back once it is open for writing
     FILE_WAIT_FOR_LOCK = 0x2000,
 };
 

@@ -2,6 +2,9 @@
 
 #include "HostIo.h"
 #include "HostMount.h"
+#include "HostPaths.h"
+#include "KeptCopy.h"
+#include "RenameNoReplace.h"
 #include "ShareLock.h"
 #include "WinError.h"
 #include "WinPath.h"
@@ -152,8 +155,12 @@ HANDLE OpenHostFile(const std::string& host, uint32_t access, uint32_t share, ui
         return Fail(MissingPathError(host)), INVALID_HANDLE_VALUE;
     else
     {
+        // a link to a file not yet there makes that file (a new file, that of the link's own name)
+        std::string made = host;
+        if (creation != CREATE_NEW && !hostfiles::NameLinkedTo(host, made))
+            return FailMissingOrErrno(host), INVALID_HANDLE_VALUE;
         const mode_t mode = (attributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
-        fd = OpenRegularFile(host, accessMode | O_CREAT | O_EXCL, mode);
+        fd = OpenRegularFile(made, accessMode | O_CREAT | O_EXCL, mode);
         if (fd < 0)
             return FailMissingOrErrno(host), INVALID_HANDLE_VALUE;
     }
@@ -232,6 +239,12 @@ bool WriteFile(HANDLE handle, const void* buffer, uint32_t size, uint32_t& done)
         done += uint32_t(n);
     }
     return true;
+}
+
+bool TakeBackKeptContent(HANDLE handle, const char* name)
+{
+    std::string host;
+    return HostOf(name, host) && (hostfiles::CKeptCopy::TakeBack(host, handle) || FailFromErrno());
 }
 
 bool ReplaceFileContents(HANDLE handle, const char* name, const void* data, size_t size)
@@ -399,7 +412,7 @@ bool MoveToRecycleBin(const char* name)
         const bool ok = WriteFile(fd, text.data(), uint32_t(text.size()), written);
         close(fd);
         // what the bin holds under that name without an info file is not replaced either
-        if (ok && RenameNoReplace(host, trash + "/files/" + entry))
+        if (ok && hostfiles::RenameNoReplace(host, trash + "/files/" + entry))
             return true;
         const int err = errno;
         unlink(info.c_str());

@@ -58,6 +58,9 @@ bool WriteFile(HANDLE handle, const void* buffer, uint32_t size, uint32_t& done)
 // the lock on the file it holds; the caller holds it exclusively, since no other writer may come
 // between its read and this replacement.
 bool ReplaceFileContents(HANDLE handle, const char* name, const void* data, size_t size);
+// Puts back the old content that a writer killed while it rewrote the file in place kept of it
+// (CKeptCopy::TakeBack), before the file is read; the caller holds it exclusively.
+bool TakeBackKeptContent(HANDLE handle, const char* name);
 // whence: 0 begin, 1 current, 2 end; returns the new position or -1.
 int64_t SetFilePointer(HANDLE handle, int64_t distance, int whence);
 bool SetEndOfFile(HANDLE handle);
