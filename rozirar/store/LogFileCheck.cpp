@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <limits>
 #include <sqlite3.h>
 
 namespace
@@ -27,13 +28,14 @@ QSqlError errorOf(const QSqlQuery& query, const QSqlDatabase& db)
 }
 
 // SQLite's quick check walks every page of every tree, the tables' and the indexes', and finds a
-// damaged index that reading the rows would not touch. What it finds goes to pProblems.
+// damaged index that reading the rows would not touch. What it finds goes to pProblems, every
+// problem: by default it stops at the 100th, and a table's may come after those of an index.
 QSqlError checkEveryTree(QSqlDatabase& db, QStringList* pProblems)
 {
     if (!db.open())
         return db.lastError();
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("PRAGMA quick_check")))
+    if (!query.exec(QStringLiteral("PRAGMA quick_check(%1)").arg(std::numeric_limits<int>::max())))
         return errorOf(query, db);
     while (query.next())
         if (query.value(0).toString() != QLatin1String("ok"))

@@ -606,9 +606,22 @@ void setBigEndian(QByteArray& bytes, int nOffset, int nSize, quint32 nValue)
 //  "root of TREE": the head of the tree's root page overwritten, so SQLite can no longer read it;
 //  "cells lost": a leaf of ValueLogs whose cell count lost 10 (a plain read of the table ends
 //  without an error, 10 rows short);
-//  "leaf named twice": the root of ValueLogs names its third leaf in place of its fourth.
+//  "leaf named twice": the root of ValueLogs names its third leaf in place of its fourth;
+//  "free count off": the header counts three pages more free than the list of free pages holds;
+//  "free-list head overwritten": the first page of the list of free pages garbled whole;
+//  "problems in the key index of SecLogs": its root (SecLogs is empty) garbled into an inner page
+//  of 200 children past the file's end, 200 problems that SQLite's check names before those of
+//  ValueLogs.
 bool damage(const QString& path, const QStringList& damages)
 {
+    if (damages.filter(QRegularExpression("^free")).size() > 0)
+    {
+        // Pages of a dropped table go to the list of free pages.
+        exec("CREATE TABLE Spare (x)");
+        exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+             "INSERT INTO Spare SELECT randomblob(500) FROM n");
+        exec("DROP TABLE Spare");
+    }
     QHash<QString, qint64> roots;
     for (const QVariantMap& row : rows("SELECT name, rootpage FROM sqlite_master"))
         roots.insert(row["name"].toString(), row["rootpage"].toLongLong());
@@ -624,6 +637,42 @@ bool damage(const QString& path, const QStringList& damages)
     { return bigEndian(root, int(bigEndian(root, 12 + 2 * nCell, 2)), 4); };
     for (const QString& what : damages)
     {
+        if (what.startsWith("free"))
+        {
+            QByteArray header = pageOf(file, 1, nPageSize);
+            if (what == "free count off")
+            {
+                setBigEndian(header, 36, 4, bigEndian(header, 36, 4) + 3);
+                if (!writePage(file, 1, nPageSize, header))
+                    return false;
+            }
+            else if (bigEndian(header, 32, 4) == 0 ||
+                     !writePage(file, bigEndian(header, 32, 4), nPageSize, QByteArray(int(nPageSize), '\xa5')))
+                return false;
+            continue;
+        }
+        if (what == "problems in the key index of SecLogs")
+        {
+            QByteArray node(int(nPageSize), '\0');
+            node[0] = 0x02; // an inner page of an index
+            constexpr int CELLS = 200;
+            constexpr quint32 BEYOND = 0x7fffff00; // a page far past the file's end
+            setBigEndian(node, 3, 2, CELLS);
+            setBigEndian(node, 8, 4, BEYOND + CELLS);
+            int nCell = int(nPageSize);
+            for (int i = 0; i < CELLS; ++i)
+            {
+                // a child beyond the file, then a key of one small integer
+                nCell -= 8;
+                setBigEndian(node, nCell, 4, BEYOND + quint32(i));
+                node.replace(nCell + 4, 4, QByteArray("\x03\x02\x01\x01", 4));
+                setBigEndian(node, 12 + 2 * i, 2, quint32(nCell));
+            }
+            setBigEndian(node, 5, 2, quint32(nCell));
+            if (!writePage(file, roots["sqlite_autoindex_SecLogs_1"], nPageSize, node))
+                return false;
+            continue;
+        }
         if (what.startsWith("root of "))
         {
             const QString tree = what.mid(8);
@@ -730,6 +779,16 @@ void TestLogStore::damageIsRebuiltOnlyWhereNoRowIsLost_data()
         << "1990 failed 0 0 " + log + " " + log;
     QTest::newRow("a leaf named twice")
         << QStringList{"leaf named twice"} << false << "2000 2000 0 0 " + log + " " + log;
+    // No row lies on a free page: the rebuild makes the list anew.
+    QTest::newRow("free count off") << QStringList{"free count off"} << true
+                                    << "2000 2000 0 0 " + log + " " + log;
+    // No rows only in the log here: writing them would take a page from the garbled list.
+    QTest::newRow("free-list head overwritten")
+        << QStringList{"free-list head overwritten"} << true << "2000 2000 0 0 0 0";
+    // The problem of the table's page comes after the first 100.
+    QTest::newRow("table cells lost, past 200 problems of indexes")
+        << QStringList{"problems in the key index of SecLogs", "cells lost", "root of sqlite_autoindex_ValueLogs_1"}
+        << false << "1990 failed 0 failed " + log + " " + log;
 }
 
 void TestLogStore::damageIsRebuiltOnlyWhereNoRowIsLost()
@@ -746,7 +805,8 @@ void TestLogStore::damageIsRebuiltOnlyWhereNoRowIsLost()
     const QString path = CDBBase::databasePath();
     QVERIFY(damage(path, damages));
     QVERIFY(rows("PRAGMA quick_check").value(0).first().toString() != "ok");
-    QVERIFY(addRowsOnlyInTheLog(path));
+    const int nLogRows = damages.contains("free-list head overwritten") ? 0 : ROWS_ONLY_IN_THE_LOG;
+    QVERIFY(nLogRows == 0 || addRowsOnlyInTheLog(path));
     const QByteArray before = contentOf(path);
     const QByteArray logBefore = contentOf(path + "-wal");
     struct stat original;
@@ -755,7 +815,7 @@ void TestLogStore::damageIsRebuiltOnlyWhereNoRowIsLost()
     const CLogFileCheck::SOutcome outcome = CLogFileCheck::setAsideIfDamaged(path);
     // The file in use: every row, read through the tables and through their keys, or none.
     const QString rowsRead =
-        rebuilt ? QString("2000 2000 0 0 %1 %1").arg(ROWS_ONLY_IN_THE_LOG) : QString("0 0 0 0 0 0");
+        rebuilt ? QString("2000 2000 0 0 %1 %1").arg(nLogRows) : QString("0 0 0 0 0 0");
     createTables();
     QCOMPARE(readOf(path), rowsRead);
     QCOMPARE(rows("PRAGMA quick_check").value(0).first().toString(), QString("ok"));
@@ -763,7 +823,8 @@ void TestLogStore::damageIsRebuiltOnlyWhereNoRowIsLost()
     const QString kept = path + ".damaged";
     QCOMPARE(outcome.strKeptAs, kept);
     QCOMPARE(contentOf(kept), before);
-    QCOMPARE(contentOf(kept + "-wal"), logBefore);
+    if (nLogRows > 0)
+        QCOMPARE(contentOf(kept + "-wal"), logBefore);
     QCOMPARE(readOf(kept), keptRead);
     QCOMPARE(outcome.strRebuilt.isEmpty(), !rebuilt);
     QCOMPARE(outcome.strDamage.isEmpty(), rebuilt);
