@@ -1,6 +1,7 @@
 #include "LogFileCheck.h"
 
 #include "LogFileAccess.h"
+#include "LogFileCopy.h"
 #include "LogFileDamageScope.h"
 #include "LogFileRebuild.h"
 #include "SetAside.h"
@@ -80,25 +81,44 @@ CLogFileCheck::SOutcome CLogFileCheck::setAsideIfDamaged(const QString& strPath)
     SOutcome outcome;
     if (!QFileInfo(strPath).isFile())
         return outcome;
+    // A start killed while it repaired: its whole copy is told and kept, never made twice.
+    const QString strEarlierCopy = CLogFileCopy::earlierCopy(strPath);
     QStringList problems;
     QSqlError error = firstReadError(strPath, &problems);
     if (!isDamage(error) && problems.isEmpty())
+    {
+        // Sound: that start's rewrite went through. Checked another time when the check failed.
+        if (!error.isValid() && !strEarlierCopy.isEmpty())
+        {
+            outcome.strKeptAs = strEarlierCopy;
+            CLogFileCopy::forget(strPath);
+        }
         return outcome;
+    }
     if (!isDamage(error) && CLogFileAccess::canWriteFolderOf(strPath))
     {
         // Damaged trees, the file still readable: rebuilt from the tables' rows when the damage
-        // lies in the indexes alone, so that no row is lost.
+        // lies where no row is, so that no row is lost.
         error = CLogFileDamageScope::judge(strPath, problems);
+        outcome.strKeptAs = strEarlierCopy;
         if (!error.isValid())
-            error = CLogFileRebuild::rebuild(strPath, &outcome.strKeptAs);
+            error = CLogFileRebuild::rebuild(strPath, &outcome.strKeptAs, &outcome.nRoomNeeded);
+        CLogFileCopy::forget(strPath);
         if (!error.isValid())
         {
             outcome.strRebuilt = problems.join(QLatin1Char('\n'));
             return outcome;
         }
-        // Held by another program, the disk full: the file stays for a later start.
+        // Held by another program, the disk full: the file stays in use as it is, the user told
+        // why, and a later start tries again.
         if (!isDamage(error))
+        {
+            outcome.strKeptAs.clear();
+            outcome.strNotRepaired = error.databaseText();
+            if (CStoreMessages::causeOf(error) != CStoreMessages::CAUSE_FULL)
+                outcome.nRoomNeeded = 0;
             return outcome;
+        }
     }
     outcome.strDamage = isDamage(error) ? error.databaseText() : problems.join(QLatin1Char('\n'));
     outcome.strKeptAs =

@@ -13,8 +13,10 @@ class QSqlError;
 class CLogFileRebuild
 {
 public:
-    // No error when the file was rebuilt; the copy of its former bytes is *pstrCopy. Otherwise
-    // SQLite's error: a damage where the rows disagree (a key met twice) or a table does not read
-    // whole, or a failure of the surroundings; the file is as it was and no copy is left.
-    static QSqlError rebuild(const QString& strPath, QString* pstrCopy);
+    // No error when the file was rebuilt; the copy of its former bytes is *pstrCopy, which may
+    // name one an earlier start made (CLogFileCopy::earlierCopy) to be kept in place of a new one.
+    // Otherwise SQLite's error: a damage where the rows disagree (a key met twice) or a table does
+    // not read whole, or a failure of the surroundings, SQLITE_FULL where the file's folder has
+    // less free space than *pnRoomNeeded; the file is as it was and no copy is left.
+    static QSqlError rebuild(const QString& strPath, QString* pstrCopy, qint64* pnRoomNeeded);
 };

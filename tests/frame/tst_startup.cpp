@@ -41,6 +41,10 @@ bool writeFile(const QString& name, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
+const char* const REBUILT_TEXT = "The log database '%1' was damaged where it holds no row (in its indexes or "
+                                 "free pages); it was rebuilt from its rows, and no stored row was lost. Its "
+                                 "former content was kept as '%2'.";
+
 // The bytes of a database of several pages.
 QByteArray databaseBytes()
 {
@@ -710,16 +714,13 @@ void TestStartup::damagedDatabaseIsToldInTheUsersLanguage_data()
     QTest::newRow("no free name, German")
         << "de" << false
         << QString::fromUtf8("Die Log-Datenbank '%1' ist beschädigt und kann nicht umbenannt werden: %2");
-    QTest::newRow("rebuilt, English") << "en" << true
-                                      << "The indexes of the log database '%1' were damaged; it was rebuilt "
-                                         "from its rows, and no stored row was lost. Its former content was "
-                                         "kept as '%2'.";
+    QTest::newRow("rebuilt, English") << "en" << true << REBUILT_TEXT;
     QTest::newRow("rebuilt, German")
         << "de" << true
-        << QString::fromUtf8(
-               "Die Indizes der Log-Datenbank '%1' waren beschädigt; sie wurde aus ihren Zeilen "
-               "neu aufgebaut, und keine gespeicherte Zeile ging verloren. Ihr früherer Inhalt "
-               "wurde als '%2' aufbewahrt.");
+        << QString::fromUtf8("Die Log-Datenbank '%1' war dort beschädigt, wo sie keine Zeile hält (in ihren "
+                             "Indizes oder freien Seiten); sie wurde aus ihren Zeilen neu aufgebaut, und keine "
+                             "gespeicherte Zeile ging verloren. Ihr früherer Inhalt wurde als '%2' "
+                             "aufbewahrt.");
 }
 
 void TestStartup::damagedDatabaseIsToldInTheUsersLanguage()
@@ -800,11 +801,7 @@ void TestStartup::startRebuildsADamagedKeyIndex()
     QCOMPARE(runVozudoz(*qApp), 0);
     QCOMPARE(answerer.seen.size(), 1);
     QCOMPARE(answerer.seen[0].icon, QMessageBox::Information);
-    QCOMPARE(
-        answerer.seen[0].text,
-        QString("The indexes of the log database '%1' were damaged; it was rebuilt from its rows, and no "
-                "stored row was lost. Its former content was kept as '%1.damaged'.")
-            .arg(path));
+    QCOMPARE(answerer.seen[0].text, QString(REBUILT_TEXT).arg(path, path + ".damaged"));
     QCOMPARE(offered.mid(0, 3), (QList<QDate>{QDate(2024, 1, 1), QDate(2024, 1, 2), QDate(2024, 1, 3)}));
     QCOMPARE(contents(path + ".damaged"), before);
 }
