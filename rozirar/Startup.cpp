@@ -103,6 +103,7 @@ bool setAsideDamagedLogDatabase()
                                                              "lost. Its former content was kept as '%2'.")
                                      .arg(strPath, outcome.strKeptAs),
                                  QMessageBox::Ok);
+        CLogFileCheck::told(strPath);
         return true;
     }
     if (outcome.strDamage.isEmpty())

@@ -47,6 +47,11 @@ QSqlError checkEveryTree(QSqlDatabase& db, QStringList* pProblems)
 }
 } // namespace
 
+void CLogFileCheck::told(const QString& strPath)
+{
+    CLogFileCopy::forget(strPath);
+}
+
 bool CLogFileCheck::isDamage(const QSqlError& error)
 {
     // Rows that disagree (a key met twice) are damage as well.
@@ -88,11 +93,8 @@ CLogFileCheck::SOutcome CLogFileCheck::setAsideIfDamaged(const QString& strPath)
     if (!isDamage(error) && problems.isEmpty())
     {
         // Sound: that start's rewrite went through. Checked another time when the check failed.
-        if (!error.isValid() && !strEarlierCopy.isEmpty())
-        {
+        if (!error.isValid())
             outcome.strKeptAs = strEarlierCopy;
-            CLogFileCopy::forget(strPath);
-        }
         return outcome;
     }
     if (!isDamage(error) && CLogFileAccess::canWriteFolderOf(strPath))
@@ -103,12 +105,12 @@ CLogFileCheck::SOutcome CLogFileCheck::setAsideIfDamaged(const QString& strPath)
         outcome.strKeptAs = strEarlierCopy;
         if (!error.isValid())
             error = CLogFileRebuild::rebuild(strPath, &outcome.strKeptAs, &outcome.nRoomNeeded);
-        CLogFileCopy::forget(strPath);
         if (!error.isValid())
         {
             outcome.strRebuilt = problems.join(QLatin1Char('\n'));
             return outcome;
         }
+        CLogFileCopy::forget(strPath);
         // Held by another program, the disk full: the file stays in use as it is, the user told
         // why, and a later start tries again.
         if (!isDamage(error))

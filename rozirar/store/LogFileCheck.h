@@ -32,7 +32,9 @@ public:
         qint64 nRoomNeeded = 0;
     };
 
+    // A rebuilt file's copy (strKeptAs, strDamage empty) is told again at every start until told().
     static SOutcome setAsideIfDamaged(const QString& strPath);
+    static void told(const QString& strPath);
 
     static bool isDamage(const QSqlError& error);
 

@@ -21,8 +21,14 @@
 #include <QTextLayout>
 
 #include <csignal>
+#include <cstddef>
+#include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -137,6 +143,7 @@ private slots:
     void onlyDamageSetsAside();
     void damageIsRebuiltOnlyWhereNoRowIsLost_data();
     void damageIsRebuiltOnlyWhereNoRowIsLost();
+    void aRebuildKilledAtAnyWriteLosesNothing_data();
     void aRebuildKilledAtAnyWriteLosesNothing();
     void aRebuildThatCannotWriteLeavesNothing();
     void theCopyTakesNoOtherFilesName_data();
@@ -420,10 +427,12 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
+// The copies kept beside the file, and the repair's own hidden files.
 void removeKeptFiles()
 {
     const QFileInfo file(CDBBase::databasePath());
-    for (const QString& name : file.dir().entryList({file.fileName() + ".damaged*"}, QDir::Files))
+    for (const QString& name : file.dir().entryList({file.fileName() + ".damaged*", "." + file.fileName() + "*"},
+                                                    QDir::Files | QDir::Hidden))
         QFile::remove(file.dir().filePath(name));
 }
 
@@ -756,6 +765,32 @@ QString readOf(const QString& path)
 }
 } // namespace
 
+namespace
+{
+// From here on this process finds neither unnamed files (O_TMPFILE) nor hard links, as on a file
+// system without them: the calls fail as such a file system fails them. False where the process
+// cannot have that.
+bool withoutLinksOrUnnamedFiles()
+{
+    constexpr quint32 TMPFILE_BIT = O_TMPFILE & ~O_DIRECTORY;
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_link, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_linkat, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, TMPFILE_BIT, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program = {static_cast<unsigned short>(sizeof(filter) / sizeof(filter[0])), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+} // namespace
+
 void TestLogStore::damageIsRebuiltOnlyWhereNoRowIsLost_data()
 {
     QTest::addColumn<QStringList>("damages");
@@ -841,12 +876,22 @@ void TestLogStore::damageIsRebuiltOnlyWhereNoRowIsLost()
     removeKeptFiles();
 }
 
+void TestLogStore::aRebuildKilledAtAnyWriteLosesNothing_data()
+{
+    QTest::addColumn<bool>("withoutLinks"); // neither unnamed files nor hard links, as on a USB stick
+    QTest::newRow("unnamed files") << false;
+    QTest::newRow("neither unnamed files nor links") << true;
+}
+
 void TestLogStore::aRebuildKilledAtAnyWriteLosesNothing()
 {
     // The rebuild writes the copy beside the file, then the new content over the file. Killed at
     // each of its writes in turn (a limit of the file size ends the process at its first write
     // past it), it leaves the file with its old content or the new, every row in it, and a copy
-    // beside that is whole or none; the next start then completes the rebuild.
+    // beside that is whole or none; the next start then completes the rebuild, tells of the copy
+    // the killed one finished in place of making a second, and removes what it left unfinished.
+    // Without links the copy was never named: the file stayed damaged at every start.
+    QFETCH(bool, withoutLinks);
     fillAndClose();
     const QString path = CDBBase::databasePath();
     QVERIFY(damageRootPages(path, {"sqlite_autoindex_ValueLogs_1"}));
@@ -855,11 +900,18 @@ void TestLogStore::aRebuildKilledAtAnyWriteLosesNothing()
     const QByteArray logBefore = contentOf(path + "-wal");
     const QString oldRead = QString("2000 failed 0 0 %1 %1").arg(ROWS_ONLY_IN_THE_LOG);
     const QString newRead = QString("2000 2000 0 0 %1 %1").arg(ROWS_ONLY_IN_THE_LOG);
+    QDir folder = QFileInfo(path).dir();
+    const auto left = [&folder]()
+    {
+        return folder.entryList({"*.damaged*", ".*copy*", ".*.repair*"},
+                                QDir::Files | QDir::Hidden | QDir::System);
+    };
     int nKillsBeforeTheCopy = 0;
     int nKillsAfterIt = 0;
     for (rlim_t limit = 4096;; limit += 8192)
     {
-        removeKeptFiles();
+        for (const QString& name : left())
+            QVERIFY(folder.remove(name));
         QFile::remove(path + "-shm");
         QVERIFY(writeFile(path, before) && writeFile(path + "-wal", logBefore));
         const pid_t child = ::fork();
@@ -868,6 +920,8 @@ void TestLogStore::aRebuildKilledAtAnyWriteLosesNothing()
             ::signal(SIGXFSZ, SIG_DFL);
             const rlimit size = {limit, limit};
             ::setrlimit(RLIMIT_FSIZE, &size);
+            if (withoutLinks && !withoutLinksOrUnnamedFiles())
+                ::_exit(3);
             CLogFileCheck::setAsideIfDamaged(path);
             ::_exit(0);
         }
@@ -877,7 +931,7 @@ void TestLogStore::aRebuildKilledAtAnyWriteLosesNothing()
         QVERIFY2(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0),
                  qPrintable(QString::number(status)));
         const QString kept = path + ".damaged";
-        const bool copied = QFile::exists(kept) || QFile::exists(kept + "-wal");
+        const bool copied = QFile::exists(kept);
         if (copied)
         {
             QCOMPARE(contentOf(kept), before);
@@ -891,8 +945,21 @@ void TestLogStore::aRebuildKilledAtAnyWriteLosesNothing()
         ++(copied ? nKillsAfterIt : nKillsBeforeTheCopy);
         // the next start
         const CLogFileCheck::SOutcome outcome = CLogFileCheck::setAsideIfDamaged(path);
+        CLogFileCheck::told(path);
         QCOMPARE(readOf(path), newRead);
         QVERIFY(outcome.strDamage.isEmpty());
+        QCOMPARE(outcome.strKeptAs, kept);
+        if (copied)
+        {
+            // the killed start's copy, not a second one
+            QCOMPARE(contentOf(kept), before);
+            QCOMPARE(contentOf(kept + "-wal"), logBefore);
+        }
+        // One copy with its side files; nothing unfinished, no mark.
+        for (const QString& name : left())
+            QVERIFY2(QStringList({"", "-wal", "-shm"}).contains(name.mid(QFileInfo(kept).fileName().size())) &&
+                         name.startsWith(QFileInfo(kept).fileName()),
+                     qPrintable(name));
     }
     QVERIFY2(nKillsBeforeTheCopy >= 3 && nKillsAfterIt >= 3,
              qPrintable(QString("%1 %2").arg(nKillsBeforeTheCopy).arg(nKillsAfterIt)));
