@@ -95,14 +95,14 @@ bool setAsideDamagedLogDatabase()
     if (outcome.strDamage.isEmpty() && !outcome.strKeptAs.isEmpty())
     {
         qWarning() << strPath << "rebuilt from its rows after:" << outcome.strRebuilt;
-        QMessageBox::information(nullptr, APP_NAME,
-                                 QCoreApplication::translate("main",
-                                                             "The log database '%1' was damaged where it "
-                                                             "holds no row (in its indexes or free pages); it "
-                                                             "was rebuilt from its rows, and no stored row was "
-                                                             "lost. Its former content was kept as '%2'.")
-                                     .arg(strPath, outcome.strKeptAs),
-                                 QMessageBox::Ok);
+        QMessageBox::information(
+            nullptr, APP_NAME,
+            QCoreApplication::translate("main", "The log database '%1' was damaged where it "
+                                                "holds no row (in its indexes or free pages); it "
+                                                "was rebuilt from its rows, and no stored row was "
+                                                "lost. Its former content was kept as '%2'.")
+                .arg(strPath, outcome.strKeptAs),
+            QMessageBox::Ok);
         CLogFileCheck::told(strPath);
         return true;
     }

@@ -9,8 +9,8 @@
 #include <QStringList>
 
 #include <cerrno>
-#include <iterator>
 #include <fcntl.h>
+#include <iterator>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -260,8 +260,8 @@ QString CLogFileCopy::earlierCopy(const QString& strPath)
     const QString strFolder = QFileInfo(strPath).absolutePath();
     // Parts a kill left under temporary names.
     const QString strPrefix = QFileInfo(temporaryPrefix(strPath)).fileName();
-    for (const QString& strPart : QDir(strFolder).entryList({strPrefix + QLatin1Char('*')},
-                                                            QDir::Files | QDir::Hidden | QDir::System))
+    for (const QString& strPart :
+         QDir(strFolder).entryList({strPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System))
         if (strPart.size() == strPrefix.size() + 6)
             ::unlink(encoded(strFolder + QLatin1Char('/') + strPart).constData());
     // The file itself is named last: without it, the parts named are a copy never finished.

@@ -84,7 +84,8 @@ QSqlError CLogFileRebuild::rebuild(const QString& strPath, QString* pstrCopy, qi
     // Beside the file: the copy of its former bytes (unless an earlier start made it), then the
     // new content in the file's log or journal, until it is folded in.
     QList<QStringList> pages;
-    if (!run(pCopy.get(), QStringLiteral("SELECT page_count * page_size FROM pragma_page_count, pragma_page_size"),
+    if (!run(pCopy.get(),
+             QStringLiteral("SELECT page_count * page_size FROM pragma_page_count, pragma_page_size"),
              &pages) ||
         pages.isEmpty())
         return sqliteError(pCopy.get());

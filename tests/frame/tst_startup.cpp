@@ -720,10 +720,11 @@ void TestStartup::damagedDatabaseIsToldInTheUsersLanguage_data()
     QTest::newRow("rebuilt, English") << "en" << true << REBUILT_TEXT;
     QTest::newRow("rebuilt, German")
         << "de" << true
-        << QString::fromUtf8("Die Log-Datenbank '%1' war dort beschädigt, wo sie keine Zeile hält (in ihren "
-                             "Indizes oder freien Seiten); sie wurde aus ihren Zeilen neu aufgebaut, und keine "
-                             "gespeicherte Zeile ging verloren. Ihr früherer Inhalt wurde als '%2' "
-                             "aufbewahrt.");
+        << QString::fromUtf8(
+               "Die Log-Datenbank '%1' war dort beschädigt, wo sie keine Zeile hält (in ihren "
+               "Indizes oder freien Seiten); sie wurde aus ihren Zeilen neu aufgebaut, und keine "
+               "gespeicherte Zeile ging verloren. Ihr früherer Inhalt wurde als '%2' "
+               "aufbewahrt.");
 }
 
 void TestStartup::damagedDatabaseIsToldInTheUsersLanguage()
@@ -870,10 +871,11 @@ void TestStartup::aRepairWithoutRoomIsTold()
     QVERIFY(setAsideDamagedLogDatabase());
     QCOMPARE(answerer.seen.size(), 1);
     QCOMPARE(answerer.seen[0].icon, QMessageBox::Warning);
-    QCOMPARE(answerer.seen[0].text,
-             QString("The log database '%1' is damaged: values shown may be missing.\nIts repair needs 1 MB of "
-                     "free space in the folder '%2'; make room there and start tolVane-Vozudoz again.")
-                 .arg(path, folder));
+    QCOMPARE(
+        answerer.seen[0].text,
+        QString("The log database '%1' is damaged: values shown may be missing.\nIts repair needs 1 MB of "
+                "free space in the folder '%2'; make room there and start tolVane-Vozudoz again.")
+            .arg(path, folder));
     QCOMPARE(contents(path), before);
     QCOMPARE(tableRows(path), QString("4320"));
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"Log2.sql"});

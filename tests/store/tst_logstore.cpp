@@ -431,8 +431,8 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 void removeKeptFiles()
 {
     const QFileInfo file(CDBBase::databasePath());
-    for (const QString& name : file.dir().entryList({file.fileName() + ".damaged*", "." + file.fileName() + "*"},
-                                                    QDir::Files | QDir::Hidden))
+    for (const QString& name : file.dir().entryList(
+             {file.fileName() + ".damaged*", "." + file.fileName() + "*"}, QDir::Files | QDir::Hidden))
         QFile::remove(file.dir().filePath(name));
 }
 
@@ -655,8 +655,8 @@ bool damage(const QString& path, const QStringList& damages)
                 if (!writePage(file, 1, nPageSize, header))
                     return false;
             }
-            else if (bigEndian(header, 32, 4) == 0 ||
-                     !writePage(file, bigEndian(header, 32, 4), nPageSize, QByteArray(int(nPageSize), '\xa5')))
+            else if (bigEndian(header, 32, 4) == 0 || !writePage(file, bigEndian(header, 32, 4), nPageSize,
+                                                                 QByteArray(int(nPageSize), '\xa5')))
                 return false;
             continue;
         }
@@ -822,7 +822,8 @@ void TestLogStore::damageIsRebuiltOnlyWhereNoRowIsLost_data()
         << QStringList{"free-list head overwritten"} << true << "2000 2000 0 0 0 0";
     // The problem of the table's page comes after the first 100.
     QTest::newRow("table cells lost, past 200 problems of indexes")
-        << QStringList{"problems in the key index of SecLogs", "cells lost", "root of sqlite_autoindex_ValueLogs_1"}
+        << QStringList{"problems in the key index of SecLogs", "cells lost",
+                       "root of sqlite_autoindex_ValueLogs_1"}
         << false << "1990 failed 0 failed " + log + " " + log;
 }
 
@@ -849,8 +850,7 @@ void TestLogStore::damageIsRebuiltOnlyWhereNoRowIsLost()
 
     const CLogFileCheck::SOutcome outcome = CLogFileCheck::setAsideIfDamaged(path);
     // The file in use: every row, read through the tables and through their keys, or none.
-    const QString rowsRead =
-        rebuilt ? QString("2000 2000 0 0 %1 %1").arg(nLogRows) : QString("0 0 0 0 0 0");
+    const QString rowsRead = rebuilt ? QString("2000 2000 0 0 %1 %1").arg(nLogRows) : QString("0 0 0 0 0 0");
     createTables();
     QCOMPARE(readOf(path), rowsRead);
     QCOMPARE(rows("PRAGMA quick_check").value(0).first().toString(), QString("ok"));
@@ -957,9 +957,10 @@ void TestLogStore::aRebuildKilledAtAnyWriteLosesNothing()
         }
         // One copy with its side files; nothing unfinished, no mark.
         for (const QString& name : left())
-            QVERIFY2(QStringList({"", "-wal", "-shm"}).contains(name.mid(QFileInfo(kept).fileName().size())) &&
-                         name.startsWith(QFileInfo(kept).fileName()),
-                     qPrintable(name));
+            QVERIFY2(
+                QStringList({"", "-wal", "-shm"}).contains(name.mid(QFileInfo(kept).fileName().size())) &&
+                    name.startsWith(QFileInfo(kept).fileName()),
+                qPrintable(name));
     }
     QVERIFY2(nKillsBeforeTheCopy >= 3 && nKillsAfterIt >= 3,
              qPrintable(QString("%1 %2").arg(nKillsBeforeTheCopy).arg(nKillsAfterIt)));
