@@ -4,7 +4,7 @@
 
 class QSqlError;
 
-// Rebuilds a log file whose damage lies in its indexes alone (CLogFileDamageScope): every table's
+// Rebuilds a log file whose damage lies where no row is (CLogFileDamageScope): every table's
 // rows are read through the table's own tree into a new database, whose indexes SQLite builds
 // anew, a whole copy of the file is kept beside it (CLogFileCopy), and the new database is copied
 // over the file in one transaction, in place, so the file keeps its owner, mode and links and a

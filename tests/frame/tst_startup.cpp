@@ -90,10 +90,13 @@ QString writeDamagedDatabase(const QString& damage = "text")
     return writeFile(path, bytes) ? path : QString();
 }
 
-// A log database of three days of minute rows whose key index cannot be read, every file of an
-// earlier one gone; its path.
+// A log database of three days of minute rows whose key index cannot be read, every file and
+// connection of an earlier one gone; its path.
 QString writeDatabaseWithDamagedKeyIndex()
 {
+    // As in a new process: the connections of the starts before would still read their files.
+    for (const QString& name : QSqlDatabase::connectionNames())
+        QSqlDatabase::removeDatabase(name);
     const QString path = freshDatabasePath();
     qint64 nIndexPage = -1;
     {
@@ -785,9 +788,6 @@ void TestStartup::startRebuildsADamagedKeyIndex()
     // Three logged days behind a damaged key index: the day list offered today alone, and no box
     // said why. The start rebuilds the file from its rows, the days are there, and a box names
     // the copy of the former file kept beside it.
-    // As in a new process: the connections of the starts before would still read their files.
-    for (const QString& name : QSqlDatabase::connectionNames())
-        QSqlDatabase::removeDatabase(name);
     const QString path = writeDatabaseWithDamagedKeyIndex();
     QVERIFY(!path.isEmpty());
     const QByteArray before = contents(path);
@@ -855,8 +855,6 @@ void TestStartup::aRepairWithoutRoomIsTold()
     // A damaged key index in a folder with room for the copy of the file but not for the rewrite
     // as well: the copy was made and dropped again, and the damaged file stayed in use at every
     // start without a word. The user is told what the repair needs, and where.
-    for (const QString& name : QSqlDatabase::connectionNames())
-        QSqlDatabase::removeDatabase(name);
     const QString path = writeDatabaseWithDamagedKeyIndex();
     QVERIFY(!path.isEmpty());
     const QByteArray before = contents(path);
@@ -885,8 +883,6 @@ void TestStartup::aRepairKilledBeforeItsBoxIsToldAtTheNextStart()
 {
     // A start that rebuilt the file and was killed while its box was up: the next start found a
     // sound file and never told of the copy beside it. It tells of that copy, and makes no other.
-    for (const QString& name : QSqlDatabase::connectionNames())
-        QSqlDatabase::removeDatabase(name);
     const QString path = writeDatabaseWithDamagedKeyIndex();
     QVERIFY(!path.isEmpty());
     const QByteArray before = contents(path);
