@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -69,17 +70,40 @@ bool setAsideDamagedLogDatabase()
 {
     const QString strPath = CDBBase::databasePath();
     const CLogFileCheck::SOutcome outcome = CLogFileCheck::setAsideIfDamaged(strPath);
-    if (!outcome.strRebuilt.isEmpty())
+    if (!outcome.strNotRepaired.isEmpty())
+    {
+        qWarning() << strPath << "not repaired:" << outcome.strNotRepaired;
+        constexpr qint64 MB = 1024 * 1024;
+        const QString strNeed =
+            outcome.nRoomNeeded > 0
+                ? QCoreApplication::translate("main",
+                                              "Its repair needs %1 MB of free space in the folder '%2'; make "
+                                              "room there and start tolVane-Vozudoz again.")
+                      .arg((outcome.nRoomNeeded + MB - 1) / MB)
+                      .arg(QFileInfo(strPath).absolutePath())
+                : QCoreApplication::translate("main", "It could not be repaired now (%1); the next start "
+                                                      "tries again.")
+                      .arg(outcome.strNotRepaired);
+        QMessageBox::warning(nullptr, APP_NAME,
+                             QCoreApplication::translate("main", "The log database '%1' is damaged: values "
+                                                                 "shown may be missing.")
+                                     .arg(strPath) +
+                                 QLatin1Char('\n') + strNeed,
+                             QMessageBox::Ok);
+        return true;
+    }
+    if (outcome.strDamage.isEmpty() && !outcome.strKeptAs.isEmpty())
     {
         qWarning() << strPath << "rebuilt from its rows after:" << outcome.strRebuilt;
-        QMessageBox::information(nullptr, APP_NAME,
-                                 QCoreApplication::translate("main",
-                                                             "The indexes of the log database '%1' were "
-                                                             "damaged; it was rebuilt from its rows, and no "
-                                                             "stored row was lost. Its former content was "
-                                                             "kept as '%2'.")
-                                     .arg(strPath, outcome.strKeptAs),
-                                 QMessageBox::Ok);
+        QMessageBox::information(
+            nullptr, APP_NAME,
+            QCoreApplication::translate("main", "The log database '%1' was damaged where it "
+                                                "holds no row (in its indexes or free pages); it "
+                                                "was rebuilt from its rows, and no stored row was "
+                                                "lost. Its former content was kept as '%2'.")
+                .arg(strPath, outcome.strKeptAs),
+            QMessageBox::Ok);
+        CLogFileCheck::told(strPath);
         return true;
     }
     if (outcome.strDamage.isEmpty())

@@ -1,6 +1,7 @@
 #include "LogFileCheck.h"
 
 #include "LogFileAccess.h"
+#include "LogFileCopy.h"
 #include "LogFileDamageScope.h"
 #include "LogFileRebuild.h"
 #include "SetAside.h"
@@ -13,6 +14,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <limits>
 #include <sqlite3.h>
 
 namespace
@@ -27,13 +29,14 @@ QSqlError errorOf(const QSqlQuery& query, const QSqlDatabase& db)
 }
 
 // SQLite's quick check walks every page of every tree, the tables' and the indexes', and finds a
-// damaged index that reading the rows would not touch. What it finds goes to pProblems.
+// damaged index that reading the rows would not touch. What it finds goes to pProblems, every
+// problem: by default it stops at the 100th, and a table's may come after those of an index.
 QSqlError checkEveryTree(QSqlDatabase& db, QStringList* pProblems)
 {
     if (!db.open())
         return db.lastError();
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("PRAGMA quick_check")))
+    if (!query.exec(QStringLiteral("PRAGMA quick_check(%1)").arg(std::numeric_limits<int>::max())))
         return errorOf(query, db);
     while (query.next())
         if (query.value(0).toString() != QLatin1String("ok"))
@@ -43,6 +46,11 @@ QSqlError checkEveryTree(QSqlDatabase& db, QStringList* pProblems)
     return QSqlError();
 }
 } // namespace
+
+void CLogFileCheck::told(const QString& strPath)
+{
+    CLogFileCopy::forget(strPath);
+}
 
 bool CLogFileCheck::isDamage(const QSqlError& error)
 {
@@ -78,25 +86,41 @@ CLogFileCheck::SOutcome CLogFileCheck::setAsideIfDamaged(const QString& strPath)
     SOutcome outcome;
     if (!QFileInfo(strPath).isFile())
         return outcome;
+    // A start killed while it repaired: its whole copy is told and kept, never made twice.
+    const QString strEarlierCopy = CLogFileCopy::earlierCopy(strPath);
     QStringList problems;
     QSqlError error = firstReadError(strPath, &problems);
     if (!isDamage(error) && problems.isEmpty())
+    {
+        // Sound: that start's rewrite went through. Checked another time when the check failed.
+        if (!error.isValid())
+            outcome.strKeptAs = strEarlierCopy;
         return outcome;
+    }
     if (!isDamage(error) && CLogFileAccess::canWriteFolderOf(strPath))
     {
         // Damaged trees, the file still readable: rebuilt from the tables' rows when the damage
-        // lies in the indexes alone, so that no row is lost.
+        // lies where no row is, so that no row is lost.
         error = CLogFileDamageScope::judge(strPath, problems);
+        outcome.strKeptAs = strEarlierCopy;
         if (!error.isValid())
-            error = CLogFileRebuild::rebuild(strPath, &outcome.strKeptAs);
+            error = CLogFileRebuild::rebuild(strPath, &outcome.strKeptAs, &outcome.nRoomNeeded);
         if (!error.isValid())
         {
             outcome.strRebuilt = problems.join(QLatin1Char('\n'));
             return outcome;
         }
-        // Held by another program, the disk full: the file stays for a later start.
+        CLogFileCopy::forget(strPath);
+        // Held by another program, the disk full: the file stays in use as it is, the user told
+        // why, and a later start tries again.
         if (!isDamage(error))
+        {
+            outcome.strKeptAs.clear();
+            outcome.strNotRepaired = error.databaseText();
+            if (CStoreMessages::causeOf(error) != CStoreMessages::CAUSE_FULL)
+                outcome.nRoomNeeded = 0;
             return outcome;
+        }
     }
     outcome.strDamage = isDamage(error) ? error.databaseText() : problems.join(QLatin1Char('\n'));
     outcome.strKeptAs =

@@ -8,10 +8,10 @@ class QSqlError;
 // A log file SQLite finds damaged when it is opened and first read ("database disk image is
 // malformed", "file is not a database") would stop every start, and a damaged index would hide
 // stored rows. Before any connection of the program opens it, every page of it is checked once.
-// Where only what SQLite builds from the tables is damaged (an index), the file is rebuilt from
-// its rows; otherwise a damaged file is renamed aside with its write-ahead log, index and journal,
-// and the program starts on a new file. Any other failure (locked, busy, read-only, full disk,
-// input/output) leaves the file where it is.
+// Where the damage lies where no row is (an index, which SQLite builds from the tables, or the
+// list of free pages), the file is rebuilt from its rows; otherwise a damaged file is renamed
+// aside with its write-ahead log, index and journal, and the program starts on a new file. Any
+// other failure (locked, busy, read-only, full disk, input/output) leaves the file where it is.
 class CLogFileCheck
 {
 public:
@@ -26,9 +26,15 @@ public:
         QString strFailure;
         // What SQLite's check found in a file rebuilt from its rows; empty when none was rebuilt.
         QString strRebuilt;
+        // Why a damaged file the rebuild would repair stays in use as it is; empty otherwise.
+        QString strNotRepaired;
+        // Where that is for want of room: the free space the repair needs in the file's folder.
+        qint64 nRoomNeeded = 0;
     };
 
+    // A rebuilt file's copy (strKeptAs, strDamage empty) is told again at every start until told().
     static SOutcome setAsideIfDamaged(const QString& strPath);
+    static void told(const QString& strPath);
 
     static bool isDamage(const QSqlError& error);
 

@@ -1,13 +1,16 @@
 #include "LogFileCopy.h"
 
+#include "RenameNoReplace.h"
 #include "SetAside.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <iterator>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +27,31 @@ const char* const SIDE_FILES[] = {"-wal", "-shm", "-journal", ""};
 QByteArray encoded(const QString& strPath)
 {
     return QFile::encodeName(strPath);
+}
+
+QString temporaryPrefix(const QString& strPath)
+{
+    const QFileInfo file(strPath);
+    return file.absolutePath() + QLatin1String("/.") + file.fileName() + QLatin1String(".copy-");
+}
+
+// Where a copy under way is named: written, durable, before any part of the copy is made, and
+// removed when the repair is done and told. A start finding it knows the copy it names for its own.
+QString markPath(const QString& strPath)
+{
+    const QFileInfo file(strPath);
+    return file.absolutePath() + QLatin1String("/.") + file.fileName() + QLatin1String(".repair");
+}
+
+bool syncFolder(const QString& strFolder)
+{
+    const int fdFolder = ::open(encoded(strFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool bSynced = fdFolder >= 0 && ::fsync(fdFolder) == 0;
+    const int nError = errno;
+    if (fdFolder >= 0)
+        ::close(fdFolder);
+    errno = nError;
+    return bSynced;
 }
 
 bool writeAll(int fd, const char* pBytes, ssize_t nSize)
@@ -43,7 +71,7 @@ bool writeAll(int fd, const char* pBytes, ssize_t nSize)
 
 // One part of the copy: written to a file without a name in the folder, or, where the file
 // system cannot make one, under a hidden temporary name (which a kill leaves, never taken for a
-// copy).
+// copy, and the next start removes).
 class CCopyPart
 {
 public:
@@ -53,9 +81,7 @@ public:
     {
         if (m_fd >= 0)
             return;
-        const QFileInfo file(strPath);
-        m_temporary = encoded(file.absolutePath() + QLatin1String("/.") + file.fileName() +
-                              QLatin1String(".copy-XXXXXX"));
+        m_temporary = encoded(temporaryPrefix(strPath) + QLatin1String("XXXXXX"));
         m_fd = ::mkostemp(m_temporary.data(), O_CLOEXEC);
         if (m_fd < 0)
             m_temporary.clear();
@@ -91,14 +117,20 @@ public:
         errno = nError;
         return bWritten && nRead == 0 && ::fsync(m_fd) == 0;
     }
-    // Gives it the name; EEXIST where the name is taken.
-    bool name(const QString& strName) const
+    // Gives it the name; EEXIST where the name is taken. A part under a temporary name is renamed,
+    // so a file system without hard links (a USB stick's) gets the copy too.
+    bool name(const QString& strName)
     {
         const QByteArray name = encoded(strName);
-        if (!m_temporary.isEmpty())
-            return ::link(m_temporary.constData(), name.constData()) == 0;
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
-        return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0;
+        if (m_temporary.isEmpty())
+        {
+            const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
+            return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0;
+        }
+        if (!hostfiles::RenameNoReplace(m_temporary.toStdString(), name.toStdString()))
+            return false;
+        m_temporary.clear();
+        return true;
     }
     const QString& suffix() const { return m_strSuffix; }
 
@@ -143,6 +175,34 @@ bool nameAll(const CParts& parts, const QString& strCopy)
     }
     return true;
 }
+
+bool writeMark(const QString& strPath, const QString& strCopy)
+{
+    const QString strMark = markPath(strPath);
+    const QByteArray name = QFileInfo(strCopy).fileName().toUtf8();
+    const QByteArray written = encoded(strMark + QLatin1String(".new"));
+    const int fd = ::open(written.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    bool bWritten = fd >= 0 && writeAll(fd, name.constData(), name.size()) && ::fsync(fd) == 0;
+    const int nError = errno;
+    if (fd >= 0)
+        ::close(fd);
+    bWritten = bWritten && ::rename(written.constData(), encoded(strMark).constData()) == 0 &&
+               syncFolder(QFileInfo(strPath).absolutePath());
+    if (!bWritten)
+    {
+        ::unlink(written.constData());
+        errno = nError;
+    }
+    return bWritten;
+}
+
+QString freeCopyName(const QString& strPath)
+{
+    for (int i = 1; i <= MAX_SET_ASIDE_NAMES; ++i)
+        if (isFree(copyName(strPath, i)))
+            return copyName(strPath, i);
+    return QString();
+}
 } // namespace
 
 QString CLogFileCopy::keepBeside(const QString& strPath, int* pnError)
@@ -153,7 +213,13 @@ QString CLogFileCopy::keepBeside(const QString& strPath, int* pnError)
         *pnError = errno;
         return QString();
     }
-    const QString strFolder = QFileInfo(strPath).absolutePath();
+    QString strCopy = freeCopyName(strPath);
+    *pnError = EEXIST;
+    if (strCopy.isEmpty() || !writeMark(strPath, strCopy))
+    {
+        *pnError = strCopy.isEmpty() ? EEXIST : errno;
+        return QString();
+    }
     CParts parts;
     for (const char* suffix : CONTENT_PARTS)
     {
@@ -167,35 +233,57 @@ QString CLogFileCopy::keepBeside(const QString& strPath, int* pnError)
             return QString();
         }
     }
-    *pnError = EEXIST;
-    for (int i = 1; i <= MAX_SET_ASIDE_NAMES; ++i)
+    while (!nameAll(parts, strCopy))
     {
-        const QString strCopy = copyName(strPath, i);
-        if (!isFree(strCopy))
-            continue;
-        if (!nameAll(parts, strCopy))
+        *pnError = errno;
+        // A name taken meanwhile: the next free one, named in the mark first.
+        if (errno != EEXIST || (strCopy = freeCopyName(strPath)).isEmpty() || !writeMark(strPath, strCopy))
         {
-            *pnError = errno;
-            if (errno == EEXIST)
-                continue;
+            *pnError = strCopy.isEmpty() ? EEXIST : errno;
             return QString();
         }
-        // The names durable too, before the file they keep is rewritten.
-        const int fdFolder = ::open(encoded(strFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const bool bSynced = fdFolder >= 0 && ::fsync(fdFolder) == 0;
-        *pnError = errno;
-        if (fdFolder >= 0)
-            ::close(fdFolder);
-        if (bSynced)
-            return strCopy;
-        discard(strCopy);
-        return QString();
     }
+    // The names durable too, before the file they keep is rewritten.
+    if (syncFolder(QFileInfo(strPath).absolutePath()))
+        return strCopy;
+    *pnError = errno;
+    discard(strCopy);
     return QString();
+}
+
+QString CLogFileCopy::earlierCopy(const QString& strPath)
+{
+    QFile mark(markPath(strPath));
+    if (!mark.open(QIODevice::ReadOnly))
+        return QString();
+    const QString strName = QString::fromUtf8(mark.readAll());
+    const QString strFolder = QFileInfo(strPath).absolutePath();
+    // Parts a kill left under temporary names.
+    const QString strPrefix = QFileInfo(temporaryPrefix(strPath)).fileName();
+    for (const QString& strPart :
+         QDir(strFolder).entryList({strPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System))
+        if (strPart.size() == strPrefix.size() + 6)
+            ::unlink(encoded(strFolder + QLatin1Char('/') + strPart).constData());
+    // The file itself is named last: without it, the parts named are a copy never finished.
+    const QString strCopy = strFolder + QLatin1Char('/') + strName;
+    struct stat info;
+    if (!strName.isEmpty() && !strName.contains(QLatin1Char('/')) &&
+        ::lstat(encoded(strCopy).constData(), &info) == 0)
+        return strCopy;
+    if (!strName.isEmpty() && !strName.contains(QLatin1Char('/')))
+        discard(strCopy);
+    forget(strPath);
+    return QString();
+}
+
+void CLogFileCopy::forget(const QString& strPath)
+{
+    ::unlink(encoded(markPath(strPath)).constData());
 }
 
 void CLogFileCopy::discard(const QString& strCopy)
 {
-    for (const char* suffix : SIDE_FILES)
-        ::unlink(encoded(strCopy + QLatin1String(suffix)).constData());
+    // The file itself first: a copy with its name is whole until then.
+    for (auto it = std::rbegin(SIDE_FILES); it != std::rend(SIDE_FILES); ++it)
+        ::unlink(encoded(strCopy + QLatin1String(*it)).constData());
 }

@@ -14,6 +14,14 @@ QSqlError damage(const QString& strText)
                      QString::number(SQLITE_CORRUPT));
 }
 
+// A problem of the list of free pages: what it names holds no row, unless it names a page a
+// tree holds too (a page named twice), which is placed as any other.
+bool isFreeListProblem(const QString& strLine)
+{
+    return strLine.startsWith(QLatin1String("Main freelist: ")) ||
+           strLine.startsWith(QLatin1String("Freelist: "));
+}
+
 // The pages each problem names; false when one names none, so that it cannot be placed.
 bool pagesNamed(const QStringList& problems, QSet<qint64>* pPages)
 {
@@ -26,7 +34,7 @@ bool pagesNamed(const QStringList& problems, QSet<qint64>* pPages)
             if (strLine.startsWith(QLatin1String("***")))
                 continue;
             QRegularExpressionMatchIterator it = s_page.globalMatch(strLine);
-            if (!it.hasNext())
+            if (!it.hasNext() && !isFreeListProblem(strLine))
                 return false;
             while (it.hasNext())
                 pPages->insert(it.next().captured(1).toLongLong());

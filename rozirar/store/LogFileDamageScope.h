@@ -4,9 +4,10 @@
 
 class QSqlError;
 
-// Tells whether the damage SQLite's check found in a log file lies in its indexes alone, so that
-// the file may be rebuilt from its tables' rows without losing one. It does where no problem the
-// check names lies on a page of a table's tree, every table reads whole through its own tree, and
+// Tells whether the damage SQLite's check found in a log file lies where no row is (its indexes,
+// its list of free pages, pages never used), so that the file may be rebuilt from its tables' rows
+// without losing one. It does where no problem the check names lies on a page of a table's tree
+// (a problem of the free list may name no page), every table reads whole through its own tree, and
 // every entry of each index that still reads is a row read from its table (a table that lost
 // cells, or whose tree names a leaf twice and so another one never, fails that). Reads only.
 class CLogFileDamageScope

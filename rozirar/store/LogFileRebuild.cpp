@@ -3,10 +3,13 @@
 #include "LogFileCopy.h"
 #include "SqliteStatement.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QUrl>
 
 #include <cerrno>
+#include <sys/statvfs.h>
 
 namespace
 {
@@ -45,6 +48,12 @@ bool copyInto(sqlite3* pCopy, const QString& strPath)
     return run(pCopy, QStringLiteral("COMMIT")) && run(pCopy, QStringLiteral("DETACH damaged"));
 }
 
+QSqlError errorOf(int nError)
+{
+    return QSqlError(QStringLiteral("QSQLITE"), qt_error_string(nError), QSqlError::StatementError,
+                     QString::number(nError == ENOSPC || nError == EDQUOT ? SQLITE_FULL : SQLITE_IOERR));
+}
+
 // Page by page over the file, in one transaction of the file's own journal or log.
 QSqlError copyOver(sqlite3* pCopy, const QString& strPath)
 {
@@ -62,7 +71,7 @@ QSqlError copyOver(sqlite3* pCopy, const QString& strPath)
 }
 } // namespace
 
-QSqlError CLogFileRebuild::rebuild(const QString& strPath, QString* pstrCopy)
+QSqlError CLogFileRebuild::rebuild(const QString& strPath, QString* pstrCopy, qint64* pnRoomNeeded)
 {
     // A temporary file of SQLite's, gone when closed: a year of rows is too much for memory.
     const UDatabase pCopy =
@@ -72,15 +81,32 @@ QSqlError CLogFileRebuild::rebuild(const QString& strPath, QString* pstrCopy)
     if (!copyInto(pCopy.get(), strPath))
         return sqliteError(pCopy.get());
 
+    // Beside the file: the copy of its former bytes (unless an earlier start made it), then the
+    // new content in the file's log or journal, until it is folded in.
+    QList<QStringList> pages;
+    if (!run(pCopy.get(),
+             QStringLiteral("SELECT page_count * page_size FROM pragma_page_count, pragma_page_size"),
+             &pages) ||
+        pages.isEmpty())
+        return sqliteError(pCopy.get());
+    *pnRoomNeeded = pages[0].value(0).toLongLong();
+    if (pstrCopy->isEmpty())
+        for (const char* suffix : {"", "-wal", "-journal"})
+            *pnRoomNeeded += QFileInfo(strPath + QLatin1String(suffix)).size();
+    struct statvfs room;
+    if (::statvfs(QFile::encodeName(QFileInfo(strPath).absolutePath()).constData(), &room) == 0 &&
+        qint64(room.f_bavail) * qint64(room.f_frsize) < *pnRoomNeeded)
+        return errorOf(ENOSPC);
+
     int nError = 0;
-    const QString strCopy = CLogFileCopy::keepBeside(strPath, &nError);
+    const QString strCopy = pstrCopy->isEmpty() ? CLogFileCopy::keepBeside(strPath, &nError) : *pstrCopy;
     if (strCopy.isEmpty())
-        return QSqlError(QStringLiteral("QSQLITE"), qt_error_string(nError), QSqlError::StatementError,
-                         QString::number(nError == ENOSPC || nError == EDQUOT ? SQLITE_FULL : SQLITE_IOERR));
+        return errorOf(nError);
     const QSqlError error = copyOver(pCopy.get(), strPath);
     if (error.isValid())
     {
         CLogFileCopy::discard(strCopy);
+        pstrCopy->clear();
         return error;
     }
     *pstrCopy = strCopy;

@@ -1112,8 +1112,20 @@ Es kann immer nur eines dieser Programme laufen.</translation>
         <translation>Die Log-Datenbank &apos;%1&apos; ist beschädigt. Sie wurde als &apos;%2&apos; aufbewahrt; eine neue Log-Datenbank wird verwendet.</translation>
     </message>
     <message>
-        <source>The indexes of the log database &apos;%1&apos; were damaged; it was rebuilt from its rows, and no stored row was lost. Its former content was kept as &apos;%2&apos;.</source>
-        <translation>Die Indizes der Log-Datenbank &apos;%1&apos; waren beschädigt; sie wurde aus ihren Zeilen neu aufgebaut, und keine gespeicherte Zeile ging verloren. Ihr früherer Inhalt wurde als &apos;%2&apos; aufbewahrt.</translation>
+        <source>The log database &apos;%1&apos; was damaged where it holds no row (in its indexes or free pages); it was rebuilt from its rows, and no stored row was lost. Its former content was kept as &apos;%2&apos;.</source>
+        <translation>Die Log-Datenbank &apos;%1&apos; war dort beschädigt, wo sie keine Zeile hält (in ihren Indizes oder freien Seiten); sie wurde aus ihren Zeilen neu aufgebaut, und keine gespeicherte Zeile ging verloren. Ihr früherer Inhalt wurde als &apos;%2&apos; aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>The log database &apos;%1&apos; is damaged: values shown may be missing.</source>
+        <translation>Die Log-Datenbank &apos;%1&apos; ist beschädigt: angezeigte Werte können fehlen.</translation>
+    </message>
+    <message>
+        <source>Its repair needs %1 MB of free space in the folder &apos;%2&apos;; make room there and start tolVane-Vozudoz again.</source>
+        <translation>Ihre Reparatur braucht %1 MB freien Speicher im Ordner &apos;%2&apos;; schaffen Sie dort Platz und starten Sie tolVane-Vozudoz erneut.</translation>
+    </message>
+    <message>
+        <source>It could not be repaired now (%1); the next start tries again.</source>
+        <translation>Sie konnte jetzt nicht repariert werden (%1); der nächste Start versucht es erneut.</translation>
     </message>
     <message>
         <source>The settings file &apos;%1&apos; could not be read. It was kept as &apos;%2&apos;.</source>

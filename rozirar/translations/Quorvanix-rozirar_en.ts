@@ -1105,8 +1105,20 @@ It is not possible to run more than one of those applications at the same time.<
         <translation>The log database &apos;%1&apos; is damaged. It was kept as &apos;%2&apos;; a new log database is used.</translation>
     </message>
     <message>
-        <source>The indexes of the log database &apos;%1&apos; were damaged; it was rebuilt from its rows, and no stored row was lost. Its former content was kept as &apos;%2&apos;.</source>
-        <translation>The indexes of the log database &apos;%1&apos; were damaged; it was rebuilt from its rows, and no stored row was lost. Its former content was kept as &apos;%2&apos;.</translation>
+        <source>The log database &apos;%1&apos; was damaged where it holds no row (in its indexes or free pages); it was rebuilt from its rows, and no stored row was lost. Its former content was kept as &apos;%2&apos;.</source>
+        <translation>The log database &apos;%1&apos; was damaged where it holds no row (in its indexes or free pages); it was rebuilt from its rows, and no stored row was lost. Its former content was kept as &apos;%2&apos;.</translation>
+    </message>
+    <message>
+        <source>The log database &apos;%1&apos; is damaged: values shown may be missing.</source>
+        <translation>The log database &apos;%1&apos; is damaged: values shown may be missing.</translation>
+    </message>
+    <message>
+        <source>Its repair needs %1 MB of free space in the folder &apos;%2&apos;; make room there and start tolVane-Vozudoz again.</source>
+        <translation>Its repair needs %1 MB of free space in the folder &apos;%2&apos;; make room there and start tolVane-Vozudoz again.</translation>
+    </message>
+    <message>
+        <source>It could not be repaired now (%1); the next start tries again.</source>
+        <translation>It could not be repaired now (%1); the next start tries again.</translation>
     </message>
     <message>
         <source>The settings file &apos;%1&apos; could not be read. It was kept as &apos;%2&apos;.</source>

@@ -28,6 +28,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,6 +41,10 @@ bool writeFile(const QString& name, const QByteArray& bytes)
     QFile file(name);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
+
+const char* const REBUILT_TEXT = "The log database '%1' was damaged where it holds no row (in its indexes or "
+                                 "free pages); it was rebuilt from its rows, and no stored row was lost. Its "
+                                 "former content was kept as '%2'.";
 
 // The bytes of a database of several pages.
 QByteArray databaseBytes()
@@ -85,10 +90,13 @@ QString writeDamagedDatabase(const QString& damage = "text")
     return writeFile(path, bytes) ? path : QString();
 }
 
-// A log database of three days of minute rows whose key index cannot be read, every file of an
-// earlier one gone; its path.
+// A log database of three days of minute rows whose key index cannot be read, every file and
+// connection of an earlier one gone; its path.
 QString writeDatabaseWithDamagedKeyIndex()
 {
+    // As in a new process: the connections of the starts before would still read their files.
+    for (const QString& name : QSqlDatabase::connectionNames())
+        QSqlDatabase::removeDatabase(name);
     const QString path = freshDatabasePath();
     qint64 nIndexPage = -1;
     {
@@ -135,6 +143,8 @@ private slots:
     void startGoesOnAfterADamagedDatabase_data();
     void startGoesOnAfterADamagedDatabase();
     void startRebuildsADamagedKeyIndex();
+    void aRepairWithoutRoomIsTold();
+    void aRepairKilledBeforeItsBoxIsToldAtTheNextStart();
     void everySettingsFileIsChecked_data();
     void everySettingsFileIsChecked();
     void noLookOutlastsItsLimit_data();
@@ -710,16 +720,14 @@ void TestStartup::damagedDatabaseIsToldInTheUsersLanguage_data()
     QTest::newRow("no free name, German")
         << "de" << false
         << QString::fromUtf8("Die Log-Datenbank '%1' ist beschädigt und kann nicht umbenannt werden: %2");
-    QTest::newRow("rebuilt, English") << "en" << true
-                                      << "The indexes of the log database '%1' were damaged; it was rebuilt "
-                                         "from its rows, and no stored row was lost. Its former content was "
-                                         "kept as '%2'.";
+    QTest::newRow("rebuilt, English") << "en" << true << REBUILT_TEXT;
     QTest::newRow("rebuilt, German")
         << "de" << true
         << QString::fromUtf8(
-               "Die Indizes der Log-Datenbank '%1' waren beschädigt; sie wurde aus ihren Zeilen "
-               "neu aufgebaut, und keine gespeicherte Zeile ging verloren. Ihr früherer Inhalt "
-               "wurde als '%2' aufbewahrt.");
+               "Die Log-Datenbank '%1' war dort beschädigt, wo sie keine Zeile hält (in ihren "
+               "Indizes oder freien Seiten); sie wurde aus ihren Zeilen neu aufgebaut, und keine "
+               "gespeicherte Zeile ging verloren. Ihr früherer Inhalt wurde als '%2' "
+               "aufbewahrt.");
 }
 
 void TestStartup::damagedDatabaseIsToldInTheUsersLanguage()
@@ -780,9 +788,6 @@ void TestStartup::startRebuildsADamagedKeyIndex()
     // Three logged days behind a damaged key index: the day list offered today alone, and no box
     // said why. The start rebuilds the file from its rows, the days are there, and a box names
     // the copy of the former file kept beside it.
-    // As in a new process: the connections of the starts before would still read their files.
-    for (const QString& name : QSqlDatabase::connectionNames())
-        QSqlDatabase::removeDatabase(name);
     const QString path = writeDatabaseWithDamagedKeyIndex();
     QVERIFY(!path.isEmpty());
     const QByteArray before = contents(path);
@@ -800,13 +805,112 @@ void TestStartup::startRebuildsADamagedKeyIndex()
     QCOMPARE(runVozudoz(*qApp), 0);
     QCOMPARE(answerer.seen.size(), 1);
     QCOMPARE(answerer.seen[0].icon, QMessageBox::Information);
-    QCOMPARE(
-        answerer.seen[0].text,
-        QString("The indexes of the log database '%1' were damaged; it was rebuilt from its rows, and no "
-                "stored row was lost. Its former content was kept as '%1.damaged'.")
-            .arg(path));
+    QCOMPARE(answerer.seen[0].text, QString(REBUILT_TEXT).arg(path, path + ".damaged"));
     QCOMPARE(offered.mid(0, 3), (QList<QDate>{QDate(2024, 1, 1), QDate(2024, 1, 2), QDate(2024, 1, 3)}));
     QCOMPARE(contents(path + ".damaged"), before);
+}
+
+namespace
+{
+// A file system of the given size mounted over a folder while it lives; isMounted() false where
+// this process may not mount one.
+class CSmallFileSystem
+{
+public:
+    CSmallFileSystem(const QString& folder, qint64 nBytes) : m_folder(QFile::encodeName(folder))
+    {
+        const QByteArray options = "size=" + QByteArray::number(nBytes);
+        m_bMounted = ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, options.constData()) == 0;
+    }
+    ~CSmallFileSystem()
+    {
+        if (m_bMounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+    bool isMounted() const { return m_bMounted; }
+
+private:
+    QByteArray m_folder;
+    bool m_bMounted = false;
+};
+
+// The rows of ValueLogs a plain SQLite reader finds through the table alone.
+QString tableRows(const QString& path)
+{
+    QString found = "failed";
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "reader");
+        db.setDatabaseName(path);
+        QSqlQuery query(db);
+        if (db.open() && query.exec("SELECT count(*) FROM ValueLogs NOT INDEXED WHERE 1") && query.next())
+            found = query.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase("reader");
+    return found;
+}
+} // namespace
+
+void TestStartup::aRepairWithoutRoomIsTold()
+{
+    // A damaged key index in a folder with room for the copy of the file but not for the rewrite
+    // as well: the copy was made and dropped again, and the damaged file stayed in use at every
+    // start without a word. The user is told what the repair needs, and where.
+    const QString path = writeDatabaseWithDamagedKeyIndex();
+    QVERIFY(!path.isEmpty());
+    const QByteArray before = contents(path);
+    QVERIFY(QFile::remove(path));
+    const QString folder = QFileInfo(path).path();
+    const CSmallFileSystem small(folder, (before.size() * 3 / 2 + 4095) / 4096 * 4096);
+    if (!small.isMounted())
+        QSKIP("this process cannot mount a file system");
+    QVERIFY(writeFile(path, before));
+
+    CBoxAnswerer answerer;
+    QVERIFY(setAsideDamagedLogDatabase());
+    QCOMPARE(answerer.seen.size(), 1);
+    QCOMPARE(answerer.seen[0].icon, QMessageBox::Warning);
+    QCOMPARE(
+        answerer.seen[0].text,
+        QString("The log database '%1' is damaged: values shown may be missing.\nIts repair needs 1 MB of "
+                "free space in the folder '%2'; make room there and start tolVane-Vozudoz again.")
+            .arg(path, folder));
+    QCOMPARE(contents(path), before);
+    QCOMPARE(tableRows(path), QString("4320"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"Log2.sql"});
+}
+
+void TestStartup::aRepairKilledBeforeItsBoxIsToldAtTheNextStart()
+{
+    // A start that rebuilt the file and was killed while its box was up: the next start found a
+    // sound file and never told of the copy beside it. It tells of that copy, and makes no other.
+    const QString path = writeDatabaseWithDamagedKeyIndex();
+    QVERIFY(!path.isEmpty());
+    const QByteArray before = contents(path);
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        // killed once the box is shown
+        QTimer::singleShot(0, []() { ::_exit(QApplication::activeModalWidget() ? 9 : 1); });
+        setAsideDamagedLogDatabase();
+        ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 9);
+    QCOMPARE(tableRows(path), QString("4320"));
+
+    CBoxAnswerer answerer;
+    QVERIFY(setAsideDamagedLogDatabase());
+    QCOMPARE(answerer.seen.size(), 1);
+    QCOMPARE(answerer.seen[0].icon, QMessageBox::Information);
+    QCOMPARE(answerer.seen[0].text, QString(REBUILT_TEXT).arg(path, path + ".damaged"));
+    QCOMPARE(contents(path + ".damaged"), before);
+    QCOMPARE(QFileInfo(path).dir().entryList({"*.damaged*", ".Log2*"}, QDir::Files | QDir::Hidden),
+             QStringList{"Log2.sql.damaged"});
+    // told once
+    CBoxAnswerer later;
+    QVERIFY(setAsideDamagedLogDatabase());
+    QCOMPARE(later.seen.size(), 0);
 }
 
 QTEST_MAIN(TestStartup)

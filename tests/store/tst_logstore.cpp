@@ -21,8 +21,14 @@
 #include <QTextLayout>
 
 #include <csignal>
+#include <cstddef>
+#include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -137,6 +143,7 @@ private slots:
     void onlyDamageSetsAside();
     void damageIsRebuiltOnlyWhereNoRowIsLost_data();
     void damageIsRebuiltOnlyWhereNoRowIsLost();
+    void aRebuildKilledAtAnyWriteLosesNothing_data();
     void aRebuildKilledAtAnyWriteLosesNothing();
     void aRebuildThatCannotWriteLeavesNothing();
     void theCopyTakesNoOtherFilesName_data();
@@ -420,10 +427,12 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
+// The copies kept beside the file, and the repair's own hidden files.
 void removeKeptFiles()
 {
     const QFileInfo file(CDBBase::databasePath());
-    for (const QString& name : file.dir().entryList({file.fileName() + ".damaged*"}, QDir::Files))
+    for (const QString& name : file.dir().entryList(
+             {file.fileName() + ".damaged*", "." + file.fileName() + "*"}, QDir::Files | QDir::Hidden))
         QFile::remove(file.dir().filePath(name));
 }
 
@@ -606,9 +615,22 @@ void setBigEndian(QByteArray& bytes, int nOffset, int nSize, quint32 nValue)
 //  "root of TREE": the head of the tree's root page overwritten, so SQLite can no longer read it;
 //  "cells lost": a leaf of ValueLogs whose cell count lost 10 (a plain read of the table ends
 //  without an error, 10 rows short);
-//  "leaf named twice": the root of ValueLogs names its third leaf in place of its fourth.
+//  "leaf named twice": the root of ValueLogs names its third leaf in place of its fourth;
+//  "free count off": the header counts three pages more free than the list of free pages holds;
+//  "free-list head overwritten": the first page of the list of free pages garbled whole;
+//  "problems in the key index of SecLogs": its root (SecLogs is empty) garbled into an inner page
+//  of 200 children past the file's end, 200 problems that SQLite's check names before those of
+//  ValueLogs.
 bool damage(const QString& path, const QStringList& damages)
 {
+    if (damages.filter(QRegularExpression("^free")).size() > 0)
+    {
+        // Pages of a dropped table go to the list of free pages.
+        exec("CREATE TABLE Spare (x)");
+        exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+             "INSERT INTO Spare SELECT randomblob(500) FROM n");
+        exec("DROP TABLE Spare");
+    }
     QHash<QString, qint64> roots;
     for (const QVariantMap& row : rows("SELECT name, rootpage FROM sqlite_master"))
         roots.insert(row["name"].toString(), row["rootpage"].toLongLong());
@@ -624,6 +646,42 @@ bool damage(const QString& path, const QStringList& damages)
     { return bigEndian(root, int(bigEndian(root, 12 + 2 * nCell, 2)), 4); };
     for (const QString& what : damages)
     {
+        if (what.startsWith("free"))
+        {
+            QByteArray header = pageOf(file, 1, nPageSize);
+            if (what == "free count off")
+            {
+                setBigEndian(header, 36, 4, bigEndian(header, 36, 4) + 3);
+                if (!writePage(file, 1, nPageSize, header))
+                    return false;
+            }
+            else if (bigEndian(header, 32, 4) == 0 || !writePage(file, bigEndian(header, 32, 4), nPageSize,
+                                                                 QByteArray(int(nPageSize), '\xa5')))
+                return false;
+            continue;
+        }
+        if (what == "problems in the key index of SecLogs")
+        {
+            QByteArray node(int(nPageSize), '\0');
+            node[0] = 0x02; // an inner page of an index
+            constexpr int CELLS = 200;
+            constexpr quint32 BEYOND = 0x7fffff00; // a page far past the file's end
+            setBigEndian(node, 3, 2, CELLS);
+            setBigEndian(node, 8, 4, BEYOND + CELLS);
+            int nCell = int(nPageSize);
+            for (int i = 0; i < CELLS; ++i)
+            {
+                // a child beyond the file, then a key of one small integer
+                nCell -= 8;
+                setBigEndian(node, nCell, 4, BEYOND + quint32(i));
+                node.replace(nCell + 4, 4, QByteArray("\x03\x02\x01\x01", 4));
+                setBigEndian(node, 12 + 2 * i, 2, quint32(nCell));
+            }
+            setBigEndian(node, 5, 2, quint32(nCell));
+            if (!writePage(file, roots["sqlite_autoindex_SecLogs_1"], nPageSize, node))
+                return false;
+            continue;
+        }
         if (what.startsWith("root of "))
         {
             const QString tree = what.mid(8);
@@ -707,6 +765,32 @@ QString readOf(const QString& path)
 }
 } // namespace
 
+namespace
+{
+// From here on this process finds neither unnamed files (O_TMPFILE) nor hard links, as on a file
+// system without them: the calls fail as such a file system fails them. False where the process
+// cannot have that.
+bool withoutLinksOrUnnamedFiles()
+{
+    constexpr quint32 TMPFILE_BIT = O_TMPFILE & ~O_DIRECTORY;
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_link, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_linkat, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, TMPFILE_BIT, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program = {static_cast<unsigned short>(sizeof(filter) / sizeof(filter[0])), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+} // namespace
+
 void TestLogStore::damageIsRebuiltOnlyWhereNoRowIsLost_data()
 {
     QTest::addColumn<QStringList>("damages");
@@ -730,6 +814,17 @@ void TestLogStore::damageIsRebuiltOnlyWhereNoRowIsLost_data()
         << "1990 failed 0 0 " + log + " " + log;
     QTest::newRow("a leaf named twice")
         << QStringList{"leaf named twice"} << false << "2000 2000 0 0 " + log + " " + log;
+    // No row lies on a free page: the rebuild makes the list anew.
+    QTest::newRow("free count off") << QStringList{"free count off"} << true
+                                    << "2000 2000 0 0 " + log + " " + log;
+    // No rows only in the log here: writing them would take a page from the garbled list.
+    QTest::newRow("free-list head overwritten")
+        << QStringList{"free-list head overwritten"} << true << "2000 2000 0 0 0 0";
+    // The problem of the table's page comes after the first 100.
+    QTest::newRow("table cells lost, past 200 problems of indexes")
+        << QStringList{"problems in the key index of SecLogs", "cells lost",
+                       "root of sqlite_autoindex_ValueLogs_1"}
+        << false << "1990 failed 0 failed " + log + " " + log;
 }
 
 void TestLogStore::damageIsRebuiltOnlyWhereNoRowIsLost()
@@ -746,7 +841,8 @@ void TestLogStore::damageIsRebuiltOnlyWhereNoRowIsLost()
     const QString path = CDBBase::databasePath();
     QVERIFY(damage(path, damages));
     QVERIFY(rows("PRAGMA quick_check").value(0).first().toString() != "ok");
-    QVERIFY(addRowsOnlyInTheLog(path));
+    const int nLogRows = damages.contains("free-list head overwritten") ? 0 : ROWS_ONLY_IN_THE_LOG;
+    QVERIFY(nLogRows == 0 || addRowsOnlyInTheLog(path));
     const QByteArray before = contentOf(path);
     const QByteArray logBefore = contentOf(path + "-wal");
     struct stat original;
@@ -754,8 +850,7 @@ void TestLogStore::damageIsRebuiltOnlyWhereNoRowIsLost()
 
     const CLogFileCheck::SOutcome outcome = CLogFileCheck::setAsideIfDamaged(path);
     // The file in use: every row, read through the tables and through their keys, or none.
-    const QString rowsRead =
-        rebuilt ? QString("2000 2000 0 0 %1 %1").arg(ROWS_ONLY_IN_THE_LOG) : QString("0 0 0 0 0 0");
+    const QString rowsRead = rebuilt ? QString("2000 2000 0 0 %1 %1").arg(nLogRows) : QString("0 0 0 0 0 0");
     createTables();
     QCOMPARE(readOf(path), rowsRead);
     QCOMPARE(rows("PRAGMA quick_check").value(0).first().toString(), QString("ok"));
@@ -763,7 +858,8 @@ void TestLogStore::damageIsRebuiltOnlyWhereNoRowIsLost()
     const QString kept = path + ".damaged";
     QCOMPARE(outcome.strKeptAs, kept);
     QCOMPARE(contentOf(kept), before);
-    QCOMPARE(contentOf(kept + "-wal"), logBefore);
+    if (nLogRows > 0)
+        QCOMPARE(contentOf(kept + "-wal"), logBefore);
     QCOMPARE(readOf(kept), keptRead);
     QCOMPARE(outcome.strRebuilt.isEmpty(), !rebuilt);
     QCOMPARE(outcome.strDamage.isEmpty(), rebuilt);
@@ -780,12 +876,22 @@ void TestLogStore::damageIsRebuiltOnlyWhereNoRowIsLost()
     removeKeptFiles();
 }
 
+void TestLogStore::aRebuildKilledAtAnyWriteLosesNothing_data()
+{
+    QTest::addColumn<bool>("withoutLinks"); // neither unnamed files nor hard links, as on a USB stick
+    QTest::newRow("unnamed files") << false;
+    QTest::newRow("neither unnamed files nor links") << true;
+}
+
 void TestLogStore::aRebuildKilledAtAnyWriteLosesNothing()
 {
     // The rebuild writes the copy beside the file, then the new content over the file. Killed at
     // each of its writes in turn (a limit of the file size ends the process at its first write
     // past it), it leaves the file with its old content or the new, every row in it, and a copy
-    // beside that is whole or none; the next start then completes the rebuild.
+    // beside that is whole or none; the next start then completes the rebuild, tells of the copy
+    // the killed one finished in place of making a second, and removes what it left unfinished.
+    // Without links the copy was never named: the file stayed damaged at every start.
+    QFETCH(bool, withoutLinks);
     fillAndClose();
     const QString path = CDBBase::databasePath();
     QVERIFY(damageRootPages(path, {"sqlite_autoindex_ValueLogs_1"}));
@@ -794,11 +900,18 @@ void TestLogStore::aRebuildKilledAtAnyWriteLosesNothing()
     const QByteArray logBefore = contentOf(path + "-wal");
     const QString oldRead = QString("2000 failed 0 0 %1 %1").arg(ROWS_ONLY_IN_THE_LOG);
     const QString newRead = QString("2000 2000 0 0 %1 %1").arg(ROWS_ONLY_IN_THE_LOG);
+    QDir folder = QFileInfo(path).dir();
+    const auto left = [&folder]()
+    {
+        return folder.entryList({"*.damaged*", ".*copy*", ".*.repair*"},
+                                QDir::Files | QDir::Hidden | QDir::System);
+    };
     int nKillsBeforeTheCopy = 0;
     int nKillsAfterIt = 0;
     for (rlim_t limit = 4096;; limit += 8192)
     {
-        removeKeptFiles();
+        for (const QString& name : left())
+            QVERIFY(folder.remove(name));
         QFile::remove(path + "-shm");
         QVERIFY(writeFile(path, before) && writeFile(path + "-wal", logBefore));
         const pid_t child = ::fork();
@@ -807,6 +920,8 @@ void TestLogStore::aRebuildKilledAtAnyWriteLosesNothing()
             ::signal(SIGXFSZ, SIG_DFL);
             const rlimit size = {limit, limit};
             ::setrlimit(RLIMIT_FSIZE, &size);
+            if (withoutLinks && !withoutLinksOrUnnamedFiles())
+                ::_exit(3);
             CLogFileCheck::setAsideIfDamaged(path);
             ::_exit(0);
         }
@@ -816,7 +931,7 @@ void TestLogStore::aRebuildKilledAtAnyWriteLosesNothing()
         QVERIFY2(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0),
                  qPrintable(QString::number(status)));
         const QString kept = path + ".damaged";
-        const bool copied = QFile::exists(kept) || QFile::exists(kept + "-wal");
+        const bool copied = QFile::exists(kept);
         if (copied)
         {
             QCOMPARE(contentOf(kept), before);
@@ -830,8 +945,22 @@ void TestLogStore::aRebuildKilledAtAnyWriteLosesNothing()
         ++(copied ? nKillsAfterIt : nKillsBeforeTheCopy);
         // the next start
         const CLogFileCheck::SOutcome outcome = CLogFileCheck::setAsideIfDamaged(path);
+        CLogFileCheck::told(path);
         QCOMPARE(readOf(path), newRead);
         QVERIFY(outcome.strDamage.isEmpty());
+        QCOMPARE(outcome.strKeptAs, kept);
+        if (copied)
+        {
+            // the killed start's copy, not a second one
+            QCOMPARE(contentOf(kept), before);
+            QCOMPARE(contentOf(kept + "-wal"), logBefore);
+        }
+        // One copy with its side files; nothing unfinished, no mark.
+        for (const QString& name : left())
+            QVERIFY2(
+                QStringList({"", "-wal", "-shm"}).contains(name.mid(QFileInfo(kept).fileName().size())) &&
+                    name.startsWith(QFileInfo(kept).fileName()),
+                qPrintable(name));
     }
     QVERIFY2(nKillsBeforeTheCopy >= 3 && nKillsAfterIt >= 3,
              qPrintable(QString("%1 %2").arg(nKillsBeforeTheCopy).arg(nKillsAfterIt)));
