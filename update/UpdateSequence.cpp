@@ -261,7 +261,7 @@ bool CUpdateSequence::rebootAndWait(const QString& strTitle, const QString& strT
                 .arg(strDevice));
         return false;
     }
-    if (!unit.isShownBy(m_Ident))
+    if (!unit.isBackFromRestartAs(m_Ident))
         return failWith(
             tr("Another unit answered after the restart; nothing was written to it.\nPlease connect "
                "the %1 with serial number %2 again and retry the update.")
@@ -431,7 +431,8 @@ bool CUpdateSequence::swapShown(ERunningImage expected)
     const int nIdentifications = m_nIdentifications;
     unitUnknown();
     m_View.identify();
-    if (m_nIdentifications == nIdentifications || !unit.isShownBy(m_Ident) || m_Ident.running != expected)
+    if (m_nIdentifications == nIdentifications || !unit.isBackFromRestartAs(m_Ident) ||
+        m_Ident.running != expected)
         return false;
     restOnCurrent();
     return true;
