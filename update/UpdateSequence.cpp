@@ -280,7 +280,7 @@ bool CUpdateSequence::rebootAndWait(const QString& strTitle, const QString& strT
         unitUnknown();
         return failWith(failedText());
     }
-    restOnCurrent();
+    restOnCurrentAndItsNumber();
     m_View.showState(ST_UPDATING);
     return true;
 }
@@ -434,11 +434,11 @@ bool CUpdateSequence::swapShown(ERunningImage expected)
     if (m_nIdentifications == nIdentifications || !unit.isBackFromRestartAs(m_Ident) ||
         m_Ident.running != expected)
         return false;
-    restOnCurrent();
+    restOnCurrentAndItsNumber();
     return true;
 }
 
-void CUpdateSequence::restOnCurrent()
+void CUpdateSequence::restOnCurrentAndItsNumber()
 {
     m_nDecision = m_Gate.current();
     m_Unit.shown = m_Ident.serialNr;
