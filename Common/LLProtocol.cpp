@@ -93,7 +93,8 @@ CLLProtocol::EReturnCode CLLProtocol::Send(CLLProtocolPacket& packet)
 
         qDebug() << "Sending completed, now waiting for ACK...";
         CLLProtocolPacket ack;
-        if (awaitPacket(ack, IDLE_POLLS, [](const CLLProtocolPacket& p) { return p.IsAck(); }) != RC_SUCCESS)
+        if (RecSinglePacketNoAck(ack, IDLE_POLLS, [](const CLLProtocolPacket& p) { return p.IsAck(); }) !=
+            RC_SUCCESS)
             continue;
         qDebug() << "Received packet...";
         qDebug() << "Received complete and correct packet";
@@ -104,18 +105,16 @@ CLLProtocol::EReturnCode CLLProtocol::Send(CLLProtocolPacket& packet)
     return RC_FAILURE;
 }
 
-CLLProtocol::EReturnCode CLLProtocol::RecSinglePacketNoAck(CLLProtocolPacket& packet, UINT16 maxIdlePolls)
-{
-    return awaitPacket(packet, maxIdlePolls, nullptr);
-}
-
-CLLProtocol::EReturnCode CLLProtocol::awaitPacket(CLLProtocolPacket& packet, UINT16 maxIdlePolls,
-                                                  const FAwaited& awaited)
+CLLProtocol::EReturnCode CLLProtocol::RecSinglePacketNoAck(CLLProtocolPacket& packet, UINT16 maxIdlePolls,
+                                                           const FAwaited& awaited)
 {
     packet.Reset();
     const int maxPolls = OVERALL_POLL_FACTOR * maxIdlePolls;
     UINT16 idle = 0;
     int polls = 0;
+    // Where the packet now arriving began: the poll of its first bytes and the idle count before it.
+    int packetStartPoll = 0;
+    UINT16 idleBeforePacket = 0;
     while (idle < maxIdlePolls)
     {
         if (polls++ >= maxPolls)
@@ -131,6 +130,11 @@ CLLProtocol::EReturnCode CLLProtocol::awaitPacket(CLLProtocolPacket& packet, UIN
             ++idle;
             continue;
         }
+        if (packet.GetReceiveState() == CLLProtocolPacket::RS_READING_NOT_STARTED)
+        {
+            packetStartPoll = polls;
+            idleBeforePacket = idle;
+        }
         UINT16 untaken = size;
         packet.PacketFromBuffer(bytes, untaken);
         m_Wire.Consume(size, untaken);
@@ -140,10 +144,12 @@ CLLProtocol::EReturnCode CLLProtocol::awaitPacket(CLLProtocolPacket& packet, UIN
         if (awaited && packet.GetReceiveState() == CLLProtocolPacket::RS_PACKET_COMPLETED_CRC_CORRECT &&
             !awaited(packet))
         {
-            // Left from an earlier exchange: not this wait's answer, nor its failure.
+            // Left from an earlier exchange: not this wait's answer, nor its failure, and no sign of
+            // life either: the wait goes on as if the polls it took had been idle.
             qDebug() << "Passed over packet:" << Qt::hex << packet.GetPacketId() << "flags"
                      << packet.GetFlags();
             packet.Reset();
+            idle = UINT16(idleBeforePacket + (polls - packetStartPoll + 1));
             continue;
         }
         if (untaken > 0)
@@ -184,7 +190,7 @@ CLLProtocol::EReturnCode CLLProtocol::Receive(CLLProtocolPacket& packet, const F
         passedOver = p;
         return false;
     };
-    if (awaitPacket(packet, IDLE_POLLS, dataAwaited) != RC_SUCCESS)
+    if (RecSinglePacketNoAck(packet, IDLE_POLLS, dataAwaited) != RC_SUCCESS)
     {
         qDebug() << "Receive failed.";
         if (passedOver.GetReceiveState() == CLLProtocolPacket::RS_PACKET_COMPLETED_CRC_CORRECT)

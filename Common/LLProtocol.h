@@ -57,13 +57,15 @@ public:
     EReturnCode Receive(CLLProtocolPacket& packet, int awaitedId = ANY_ID);
     // The same for the data packet `awaited` accepts, for a reply that carries no id.
     EReturnCode Receive(CLLProtocolPacket& packet, const FAwaited& awaited);
-    EReturnCode RecSinglePacketNoAck(CLLProtocolPacket& packet, UINT16 maxIdlePolls);
+    // Waits for one packet and does not acknowledge it. Complete, correct packets `awaited` refuses
+    // are passed over (null: none is); they are no input to the wait, so the polls they took count
+    // as idle and a unit that keeps sending them cannot stretch it. The unit's debug messages are.
+    EReturnCode RecSinglePacketNoAck(CLLProtocolPacket& packet, UINT16 maxIdlePolls,
+                                     const FAwaited& awaited = nullptr);
     // Discards what the port holds; the unit's debug messages in it are still shown.
     void DrainStale();
 
 private:
-    // RecSinglePacketNoAck, passing over the complete packets `awaited` refuses (null: none).
-    EReturnCode awaitPacket(CLLProtocolPacket& packet, UINT16 maxIdlePolls, const FAwaited& awaited);
     bool writePacket(const CLLProtocolPacket& packet, int attempts);
 
     CLLProtocolWire& m_Wire;

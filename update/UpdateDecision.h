@@ -54,10 +54,9 @@ struct SIdentification
     bool bootloadersOutOfSync = false;
 };
 
-// The unit an update step was made on. The unit identified after a swap or a restart is that unit
-// when it is of the same type and shows the number it showed then or the number the update wrote to
-// it: a unit whose number is set may keep it, though it acknowledges the write. A unit that showed
-// none and was given none still shows none; once a number was written, showing none is another unit.
+// The unit an update step was made on. A unit identified is that unit when it is of the same type
+// and shows the number it showed then or the number the update wrote to it: a unit whose number is
+// set may keep it, though it acknowledges the write. A unit that shows none is not told by it.
 struct SUpdatedUnit
 {
     bool plusUnit = false;
@@ -67,11 +66,16 @@ struct SUpdatedUnit
     static SUpdatedUnit of(const SIdentification& ident) { return {ident.plusUnit, ident.serialNr, 0}; }
     bool isShownBy(const SIdentification& ident) const
     {
-        if (ident.plusUnit != plusUnit)
-            return false;
-        if (ident.serialNr == 0)
-            return shown == 0 && written == 0;
-        return ident.serialNr == shown || ident.serialNr == written;
+        return ident.plusUnit == plusUnit && ident.serialNr != 0 &&
+               (ident.serialNr == shown || ident.serialNr == written);
+    }
+    // After the update's own swap or restart, a unit that showed none and was given none is that
+    // unit still showing none; once a number was written, showing none is another unit. An
+    // unnumbered unit met anew, outside such a restart, is a new unit.
+    bool isBackFromRestartAs(const SIdentification& ident) const
+    {
+        return isShownBy(ident) ||
+               (ident.plusUnit == plusUnit && ident.serialNr == 0 && shown == 0 && written == 0);
     }
 };
 

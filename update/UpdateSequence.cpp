@@ -261,7 +261,7 @@ bool CUpdateSequence::rebootAndWait(const QString& strTitle, const QString& strT
                 .arg(strDevice));
         return false;
     }
-    if (!unit.isShownBy(m_Ident))
+    if (!unit.isBackFromRestartAs(m_Ident))
         return failWith(
             tr("Another unit answered after the restart; nothing was written to it.\nPlease connect "
                "the %1 with serial number %2 again and retry the update.")
@@ -280,7 +280,7 @@ bool CUpdateSequence::rebootAndWait(const QString& strTitle, const QString& strT
         unitUnknown();
         return failWith(failedText());
     }
-    restOnCurrent();
+    restOnCurrentAndItsNumber();
     m_View.showState(ST_UPDATING);
     return true;
 }
@@ -431,13 +431,14 @@ bool CUpdateSequence::swapShown(ERunningImage expected)
     const int nIdentifications = m_nIdentifications;
     unitUnknown();
     m_View.identify();
-    if (m_nIdentifications == nIdentifications || !unit.isShownBy(m_Ident) || m_Ident.running != expected)
+    if (m_nIdentifications == nIdentifications || !unit.isBackFromRestartAs(m_Ident) ||
+        m_Ident.running != expected)
         return false;
-    restOnCurrent();
+    restOnCurrentAndItsNumber();
     return true;
 }
 
-void CUpdateSequence::restOnCurrent()
+void CUpdateSequence::restOnCurrentAndItsNumber()
 {
     m_nDecision = m_Gate.current();
     m_Unit.shown = m_Ident.serialNr;

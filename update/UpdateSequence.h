@@ -116,8 +116,9 @@ private:
     int decision() const { return m_bRunning ? m_nDecision : m_Gate.current(); }
     // The unit they rest on.
     SUpdatedUnit updatedUnit() const { return m_bRunning ? m_Unit : SUpdatedUnit::of(m_Ident); }
-    // The unit identified now, shown back as expected, is what the writes rest on from here.
-    void restOnCurrent();
+    // The unit identified now, shown back as expected, is what the writes rest on from here; from
+    // here on it is told by the number it shows now (or the one written), not the one it showed.
+    void restOnCurrentAndItsNumber();
     // Identifies the unit after a swap: true when the same unit shows `expected` running. The link
     // repeats a request whose acknowledgement was lost, so the unit may have swapped twice.
     bool swapShown(ERunningImage expected);

@@ -63,7 +63,6 @@ public:
     CDebugWidget* debugWidget() const { return m_pDebugWidget; }
     CPortEnumerator& portEnumerator() { return m_Enumerator; }
     void setRestartTimeout(int nMs) { m_nRestartTimeoutMs = nMs; }
-    const SUpdateNeeds& needs() const { return m_Sequence.identification().needs; }
     UINT32 knownSerialNumber() const { return m_Sequence.identification().serialNr; }
     ERunningImage runningImage() const { return m_Sequence.identification().running; }
 

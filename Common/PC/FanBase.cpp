@@ -265,9 +265,11 @@ bool CFanBase::readCurrentState(quint8* entry, int replySize)
     return true;
 }
 
-bool CFanBase::isWrongAnswer(const CLLProtocolPacket& reply)
+const char* CFanBase::failedReplyText(const CLLProtocolPacket& reply, const char* wrongText,
+                                      const char* noneText)
 {
-    return reply.GetReceiveState() == CLLProtocolPacket::RS_PACKET_COMPLETED_CRC_CORRECT;
+    return reply.GetReceiveState() == CLLProtocolPacket::RS_PACKET_COMPLETED_CRC_CORRECT ? wrongText
+                                                                                         : noneText;
 }
 
 bool CFanBase::receiveReply(CLLProtocol& protocol, CLLProtocolPacket& reply, UINT8 code, int length,
@@ -277,7 +279,7 @@ bool CFanBase::receiveReply(CLLProtocol& protocol, CLLProtocolPacket& reply, UIN
     // saw nothing else ends as a wrong answer.
     if (protocol.Receive(reply, HLPReplyId(code)) != CLLProtocol::RC_SUCCESS)
     {
-        qDebug() << (isWrongAnswer(reply) ? texts.wrongPacket : texts.receiveFailed);
+        qDebug() << failedReplyText(reply, texts.wrongPacket, texts.receiveFailed);
         return false;
     }
     if (length >= 0 && reply.GetLength() != length)
@@ -352,9 +354,10 @@ bool CFanBase::getIdentData(SHLP_IdentData& ident)
     emit signalUserInfo(tr("%1 detected!").arg(getDeviceTypeText()));
     if (protocol.Receive(packet, HLPReplyId(HLP_IDENT_DATA)) != CLLProtocol::RC_SUCCESS)
     {
-        emit signalUserInfo(isWrongAnswer(packet)
-                                ? tr("- The %1 responded with the wrong packet - ").arg(getDeviceTypeText())
-                                : tr(" The %1 did not (correctly) respond - ").arg(getDeviceTypeText()));
+        emit signalUserInfo(
+            tr(failedReplyText(packet, QT_TR_NOOP("- The %1 responded with the wrong packet - "),
+                               QT_TR_NOOP(" The %1 did not (correctly) respond - ")))
+                .arg(getDeviceTypeText()));
         return false;
     }
 #ifdef TOLVANE_UPDATER

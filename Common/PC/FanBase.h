@@ -123,8 +123,10 @@ protected:
         const char* wrongPacket;
         const char* sizeMismatch;
     };
-    // After a failed Receive of a reply: the unit answered, but only with packets of other ids.
-    static bool isWrongAnswer(const CLLProtocolPacket& reply);
+    // The text that tells why a Receive of a reply failed: `wrongText` when the unit answered, but
+    // only with packets of other ids; else `noneText`.
+    static const char* failedReplyText(const CLLProtocolPacket& reply, const char* wrongText,
+                                       const char* noneText);
     // Receives and acknowledges one reply with the id of `code` and, unless length is -1, that length.
     static bool receiveReply(CLLProtocol& protocol, CLLProtocolPacket& reply, UINT8 code, int length,
                              const SReplyTexts& texts);

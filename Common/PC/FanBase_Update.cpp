@@ -15,6 +15,10 @@ constexpr int PARTITIONS_PER_REPLY = 10;
 constexpr int PARTITION_REPLY_SIZE = PARTITIONS_PER_REPLY * CPartitionTable::SPartition::SIZE;
 static_assert(PARTITION_REPLY_SIZE == 120, "partition-table reply");
 static_assert(2 * PARTITIONS_PER_REPLY == CPartitionTable::PARTITION_COUNT, "two replies make the table");
+// What the user is told when the partition table or the swap reply did not come (%1: the device type).
+const char* const WRONG_PACKET_TEXT =
+    QT_TRANSLATE_NOOP("CFanBase", "%1 did respond with the wrong packet - ");
+const char* const NO_REPLY_TEXT = QT_TRANSLATE_NOOP("CFanBase", "%1 did not (correctly) respond - ");
 
 std::function<std::unique_ptr<CFlashImageCatalogue>()>& catalogueFactory()
 {
@@ -102,9 +106,8 @@ bool CFanBase::getPartitionTable(CPartitionTable::SPartition (&table)[CPartition
         CLLProtocolPacket reply;
         if (protocol.Receive(reply, isTablePart) != CLLProtocol::RC_SUCCESS)
         {
-            emit signalUserInfo(isWrongAnswer(reply)
-                                    ? tr("%1 did respond with the wrong packet - ").arg(getDeviceTypeText())
-                                    : tr("%1 did not (correctly) respond - ").arg(getDeviceTypeText()));
+            emit signalUserInfo(
+                tr(failedReplyText(reply, WRONG_PACKET_TEXT, NO_REPLY_TEXT)).arg(getDeviceTypeText()));
             return false;
         }
         for (int i = 0; i < PARTITIONS_PER_REPLY; ++i)
@@ -147,9 +150,8 @@ bool CFanBase::swapBootloaders()
     CLLProtocolPacket reply;
     if (protocol.Receive(reply, HLPReplyId(HLP_SWAP_BOOTLOADERS_REPLY)) != CLLProtocol::RC_SUCCESS)
     {
-        emit signalUserInfo(isWrongAnswer(reply)
-                                ? tr("%1 did respond with the wrong packet - ").arg(getDeviceTypeText())
-                                : tr("%1 did not (correctly) respond - ").arg(getDeviceTypeText()));
+        emit signalUserInfo(
+            tr(failedReplyText(reply, WRONG_PACKET_TEXT, NO_REPLY_TEXT)).arg(getDeviceTypeText()));
         return false;
     }
     // Only the received bytes count: a short reply shows zeros, not what an earlier packet left.

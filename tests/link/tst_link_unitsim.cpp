@@ -1,4 +1,6 @@
 #include "FanBase.h"
+#include "FastWire.h"
+#include "SimRequests.h"
 #include "SimUnit.h"
 
 #include <QElapsedTimer>
@@ -242,6 +244,39 @@ private slots:
         for (const SSimFrame& frame : m_Unit->receivedFrames())
             attempts += frame.messageCode() == HLP_ERASE_SEC_LOG ? 1 : 0;
         QCOMPARE(attempts, 1);
+    }
+
+    // A unit that answers nothing but keeps sending packets of another id (a reply it is stuck on)
+    // fails a request in the time a silent unit takes: three attempts of 1000 idle polls, counted
+    // on the link's clock. A packet on the wire when a wait ends is read whole: a poll or two more.
+    void streamOfAnotherIdFailsLikeSilence_data()
+    {
+        QTest::addColumn<int>("intervalMs"); // 0: no stream
+        QTest::newRow("silent") << 0;
+        QTest::newRow("every 20 ms") << 20;
+        QTest::newRow("every 200 ms") << 200;
+        QTest::newRow("every second") << 1000;
+    }
+    void streamOfAnotherIdFailsLikeSilence()
+    {
+        QFETCH(int, intervalMs);
+        CPollClockWire* pWire = nullptr;
+        CFanBase::setWireFactory([&pWire](QIODevice* pPort) { return pWire = new CPollClockWire(pPort); });
+        startUnit(EUnitType::TolVane100);
+        CFanBase::setWireFactory(nullptr);
+        QVERIFY(pWire);
+        m_Unit->setSilent(true);
+        if (intervalMs > 0)
+        {
+            m_Unit->setStream(bytes({HLP_REPORT_CURRENT_STATE}) + QByteArray(27, '\0'), intervalMs);
+            QVERIFY(m_Unit->waitForWrites(1, 2000));
+        }
+        const qint64 start = pWire->now;
+        UINT16 day = 0;
+        QVERIFY(!readTimer(day));
+        const qint64 elapsed = pWire->now - start;
+        QVERIFY2(elapsed >= 3 * 1000 && elapsed <= 3 * (1000 + 2), qPrintable(QString::number(elapsed)));
+        QCOMPARE(requestCount(*m_Unit), 3);
     }
 
     void unitDisappears()

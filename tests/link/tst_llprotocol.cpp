@@ -67,26 +67,47 @@ private slots:
         QCOMPARE(wire.now, qint64(3));
     }
 
-    // A data packet cannot be the acknowledgement: it is passed over within the same wait, whose
-    // idle count it restarts, and costs no attempt.
-    void dataPacketWhileAwaitingAcknowledgement_data()
+    // Packets a wait passes over are no sign of life: against a unit that keeps sending packets of
+    // another id or stray acknowledgements, a wait ends after the idle polls a silent unit gets. The
+    // unit's debug messages are, and restart the count: a unit that chatters while it answers works.
+    void passedOverPacketsDoNotStretchAWait_data()
     {
-        QTest::addColumn<qint64>("ackAt");
+        QTest::addColumn<QByteArray>("stream"); // sent by the unit every 20 ms from 10 ms on
+        QTest::addColumn<bool>("send");         // awaited: the acknowledgement of Send, else a reply
+        QTest::addColumn<qint64>("answerAt");   // -1: never
         QTest::addColumn<int>("result");
-        QTest::newRow("acknowledged within the wait") << qint64(1050) << int(CLLProtocol::RC_SUCCESS);
-        QTest::newRow("acknowledged after it") << qint64(1500) << int(CLLProtocol::RC_FAILURE);
+        QTest::addColumn<qint64>("endsAt");
+        const QByteArray otherId = frame(1, 0x10, bytes({13, 0}));
+        const QByteArray debug = frame(2, 0x40, bytes({0x02, 'x'}));
+        const int ok = CLLProtocol::RC_SUCCESS;
+        const int failed = CLLProtocol::RC_FAILURE;
+        QTest::newRow("ack, other id, none") << otherId << true << qint64(-1) << failed << qint64(1000);
+        QTest::newRow("ack, other id, in time") << otherId << true << qint64(995) << ok << qint64(995);
+        QTest::newRow("ack, other id, late") << otherId << true << qint64(1005) << failed << qint64(1000);
+        QTest::newRow("reply, other id, none") << otherId << false << qint64(-1) << failed << qint64(1000);
+        QTest::newRow("reply, other id, late") << otherId << false << qint64(1005) << failed << qint64(1000);
+        QTest::newRow("reply, stray acks, none") << ack() << false << qint64(-1) << failed << qint64(1000);
+        QTest::newRow("ack, debug, later") << debug << true << qint64(3005) << ok << qint64(3005);
+        QTest::newRow("reply, debug, later") << debug << false << qint64(3005) << ok << qint64(3005);
     }
-    void dataPacketWhileAwaitingAcknowledgement()
+    void passedOverPacketsDoNotStretchAWait()
     {
-        QFETCH(qint64, ackAt);
+        QFETCH(QByteArray, stream);
+        QFETCH(bool, send);
+        QFETCH(qint64, answerAt);
         QFETCH(int, result);
+        QFETCH(qint64, endsAt);
         CFakeWire wire;
-        wire.device.arrive(frame(1, 0x10, bytes({13, 0})), 100);
-        wire.device.arrive(ack(), ackAt);
+        for (qint64 t = 10; t < 20000; t += 20)
+        {
+            if (answerAt >= 0 && answerAt >= t - 20 && answerAt < t) // arrivals in time order
+                wire.device.arrive(send ? ack() : frame(1, 0x10, bytes({14, 2})), answerAt);
+            wire.device.arrive(stream, t);
+        }
         CLLProtocol protocol(wire);
-        CLLProtocolPacket once = request(13, false);
-        QCOMPARE(int(protocol.Send(once)), result);
-        QCOMPARE(wire.device.writes.size(), 3); // one attempt of three chunks, nothing answered
+        CLLProtocolPacket p = request(14, false);
+        QCOMPARE(int(send ? protocol.Send(p) : protocol.Receive(p, 0x10E)), result);
+        QCOMPARE(wire.now, endsAt);
     }
 
     // What the port holds when a request is written answers earlier ones: an acknowledgement and a
@@ -129,7 +150,7 @@ private slots:
         CFakeWire wire;
         wire.device.arrive(frame(1, 0x10, bytes({13, 0})), 10);
         wire.device.arrive(ack(), 600);
-        wire.device.arrive(awaited, 1500);
+        wire.device.arrive(awaited, 900);
         CLLProtocol protocol(wire);
         CLLProtocolPacket reply;
         QCOMPARE(int(protocol.Receive(reply, 0x10E)), result);

@@ -76,6 +76,8 @@ struct CSimUnit::SImpl
     QList<SSimFrame> received;
     QList<QByteArray> writes;
     QList<QByteArray> outbox;
+    QByteArray stream; // the streamed packet, empty: none
+    int streamIntervalMs = 0;
     QString portName;
 
     int master = -1;
@@ -94,12 +96,15 @@ struct CSimUnit::SImpl
     int sends = 0;
     Clock::time_point deadline;
     Clock::time_point lastByte;
+    Clock::time_point nextStream;
 
     void run();
     void onFrame(const SSimFrame& frame);
     void onRequest(const SSimFrame& frame);
     void sendReply(const QByteArray& prefix);
     void checkReplyTimeout();
+    // Sends the streamed packet when it is due; how long until it is due next (-1: no stream).
+    int streamDue();
     bool fires(ESimFault kind, int* value = nullptr, int messageCode = -1);
     bool isSilent() const;
     void writePacket(const QByteArray& packet);
@@ -305,6 +310,27 @@ void CSimUnit::SImpl::checkReplyTimeout()
     deadline = Clock::now() + std::chrono::milliseconds(ackTimeoutMs);
 }
 
+int CSimUnit::SImpl::streamDue()
+{
+    QByteArray packet;
+    int interval = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        packet = stream;
+        interval = streamIntervalMs;
+    }
+    if (packet.isEmpty())
+        return -1;
+    const auto now = Clock::now();
+    if (now >= nextStream)
+    {
+        writePacket(packet);
+        nextStream = qMax(nextStream + std::chrono::milliseconds(interval), now);
+    }
+    return int(qMax<qint64>(
+        0, std::chrono::duration_cast<std::chrono::milliseconds>(nextStream - Clock::now()).count()));
+}
+
 void CSimUnit::SImpl::run()
 {
     char buffer[4096];
@@ -324,6 +350,9 @@ void CSimUnit::SImpl::run()
                 0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count()));
         if (reader.hasPartial() && !still)
             timeout = timeout < 0 ? INTER_BYTE_TIMEOUT_MS : qMin(timeout, INTER_BYTE_TIMEOUT_MS);
+        const int untilStream = still ? -1 : streamDue();
+        if (untilStream >= 0)
+            timeout = timeout < 0 ? untilStream : qMin(timeout, untilStream);
         pollfd fds[2] = {{still ? -1 : master, POLLIN, 0}, {wake[0], POLLIN, 0}};
         ::poll(fds, 2, timeout);
 
@@ -530,6 +559,16 @@ void CSimUnit::setAckTimeoutMs(int ms)
 {
     std::lock_guard<std::mutex> lock(d->mutex);
     d->ackTimeoutMs = ms;
+}
+
+void CSimUnit::setStream(const QByteArray& data, int intervalMs)
+{
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        d->stream = data.isEmpty() ? QByteArray() : encodeFrame(CMD_MESSAGE, FLAG_NO_ACK, data);
+        d->streamIntervalMs = qMax(1, intervalMs);
+    }
+    d->wakeUp();
 }
 
 void CSimUnit::sendDebugText(const QByteArray& text)

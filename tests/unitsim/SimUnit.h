@@ -91,6 +91,9 @@ public:
     // A restart as the PC sees it: the port vanishes, then the unit serves on a new pty.
     bool restart();
     void setAckTimeoutMs(int ms);
+    // A unit stuck reporting: from now on a packet of command 1 carrying `data` (flag 0x40) goes out
+    // every `intervalMs`, silent or not; empty `data` ends the stream.
+    void setStream(const QByteArray& data, int intervalMs);
 
     void sendDebugText(const QByteArray& text);
     void sendDebugValue(qint32 value);

@@ -14,8 +14,8 @@ private slots:
     void decide();
     void versionTexts_data();
     void versionTexts();
-    void sameUnitAfterARestart_data();
-    void sameUnitAfterARestart();
+    void sameUnit_data();
+    void sameUnit();
 };
 
 namespace
@@ -104,33 +104,38 @@ void TestUpdateDecision::versionTexts()
     QCOMPARE(CUpdateDecision::wifiVersion(record).text(), QStringLiteral("3.07"));
 }
 
-// The unit identified after a swap or restart is the one updated: of its type, showing the number it
-// showed or the one written to it (which a unit with a number may ignore).
-void TestUpdateDecision::sameUnitAfterARestart_data()
+// A unit identified is the one updated when it is of its type and shows the number it showed or the
+// one written to it (which a unit with a number may ignore). Showing none tells it only after the
+// update's own swap or restart, and only when none was written: an unnumbered unit met anew is new.
+void TestUpdateDecision::sameUnit_data()
 {
     QTest::addColumn<quint32>("shown");   // before
     QTest::addColumn<quint32>("written"); // 0: none
     QTest::addColumn<bool>("plusAfter");
     QTest::addColumn<quint32>("showsAfter");
-    QTest::addColumn<bool>("same");
+    QTest::addColumn<bool>("metAnew");      // the same unit when plugged in anew
+    QTest::addColumn<bool>("afterRestart"); // the same unit back from the update's own restart
 
-    QTest::newRow("keeps its number") << 111u << 4711u << false << 111u << true;
-    QTest::newRow("takes the written number") << 111u << 4711u << false << 4711u << true;
-    QTest::newRow("nothing written, same number") << 111u << 0u << false << 111u << true;
-    QTest::newRow("another number") << 111u << 4711u << false << 5000u << false;
-    QTest::newRow("other type with the written number") << 111u << 4711u << true << 4711u << false;
-    QTest::newRow("none before, still none after the write") << 0u << 4711u << false << 0u << false;
-    QTest::newRow("none before, nothing written, none after") << 0u << 0u << false << 0u << true;
-    QTest::newRow("a number before, nothing written, none after") << 111u << 0u << false << 0u << false;
+    QTest::newRow("keeps its number") << 111u << 4711u << false << 111u << true << true;
+    QTest::newRow("takes the written number") << 111u << 4711u << false << 4711u << true << true;
+    QTest::newRow("nothing written, same number") << 111u << 0u << false << 111u << true << true;
+    QTest::newRow("another number") << 111u << 4711u << false << 5000u << false << false;
+    QTest::newRow("other type with the written number") << 111u << 4711u << true << 4711u << false << false;
+    QTest::newRow("none before, still none after the write") << 0u << 4711u << false << 0u << false << false;
+    QTest::newRow("none before, nothing written, none after") << 0u << 0u << false << 0u << false << true;
+    QTest::newRow("none before, nothing written, other type") << 0u << 0u << true << 0u << false << false;
+    QTest::newRow("a number before, nothing written, none after")
+        << 111u << 0u << false << 0u << false << false;
 }
 
-void TestUpdateDecision::sameUnitAfterARestart()
+void TestUpdateDecision::sameUnit()
 {
     QFETCH(quint32, shown);
     QFETCH(quint32, written);
     QFETCH(bool, plusAfter);
     QFETCH(quint32, showsAfter);
-    QFETCH(bool, same);
+    QFETCH(bool, metAnew);
+    QFETCH(bool, afterRestart);
 
     SIdentification before;
     before.serialNr = shown;
@@ -139,7 +144,8 @@ void TestUpdateDecision::sameUnitAfterARestart()
     SIdentification after;
     after.plusUnit = plusAfter;
     after.serialNr = showsAfter;
-    QCOMPARE(unit.isShownBy(after), same);
+    QCOMPARE(unit.isShownBy(after), metAnew);
+    QCOMPARE(unit.isBackFromRestartAs(after), afterRestart);
 }
 
 QTEST_GUILESS_MAIN(TestUpdateDecision)

@@ -198,6 +198,19 @@ void TestUpdateScenarios::scenarios_data()
     s.serialNr = 5000;
     QTest::newRow("re-plugged unit does not inherit the Wi-Fi bridge") << s;
 
+    // Neither unit shows a number, and none was written to the first: nothing tells them apart, so
+    // the one plugged in is a new unit and gets what it needs itself.
+    s = SScenario();
+    s.unit = t100(0, 1, 2, 12, 1);
+    s.pluggedBeforeUpdate = runs(1, 12);
+    s.serialNrOption = QStringLiteral("4711");
+    s.restartTimeoutMs = 1500; // should it wait for a restart, it does not wait long
+    s.images = {3, 4};
+    s.writes = QStringList{"serial number", "image 3 from 39081", "image 4 from 0"};
+    s.status = SUCCESS;
+    s.serialNr = 4711;
+    QTest::newRow("sn: re-plugged unnumbered unit does not inherit the Wi-Fi bridge") << s;
+
     s = SScenario();
     s.unit = t100(4711, 1, 2, 12, 1);
     s.restarts = {runs(5)};

@@ -68,6 +68,12 @@ QString statusText(CMainDialog& dialog)
     return child<QLabel>(dialog, "LabelMain")->text();
 }
 
+// What the update sequence, as the service panels reach it, takes the unit to need.
+const SUpdateNeeds& needsOf(CMainDialog& dialog)
+{
+    return dialog.sequence().identification().needs;
+}
+
 // The header's partition type (byte 7) and the block address of each block the unit received.
 QList<QPair<int, quint32>> receivedBlocks(const unitsim::SSimUnitModel& model)
 {
@@ -107,8 +113,8 @@ void TestUpdateSequence::identifiesTheUnit()
     QCOMPARE(child<QLineEdit>(*pDialog, "LineEditApplicationVersion")->text(), QStringLiteral("2.01"));
     QCOMPARE(pDialog->runningImage(), RUNNING_BOOTLOADER_1);
     QCOMPARE(pDialog->knownSerialNumber(), 4711u);
-    QVERIFY(pDialog->needs().wifiBridgeNeeded && pDialog->needs().applicationNeeded);
-    QVERIFY(!pDialog->needs().bootloaderNeeded);
+    QVERIFY(needsOf(*pDialog).wifiBridgeNeeded && needsOf(*pDialog).applicationNeeded);
+    QVERIFY(!needsOf(*pDialog).bootloaderNeeded);
     QVERIFY(qobject_cast<CDebugTolVane100*>(pDialog->debugWidget()));
     QCOMPARE(
         statusText(*pDialog),
@@ -182,7 +188,7 @@ void TestUpdateSequence::tolVane100WithBridgeRestartsInTheMiddle()
         QVERIFY(!model.uploadMode);
         QCOMPARE(model.bootloaderSwaps, 0);
         QCOMPARE(child<QProgressBar>(*pDialog, "ProgressBar")->value(), 100);
-        QVERIFY(!pDialog->needs().wifiBridgeNeeded);
+        QVERIFY(!needsOf(*pDialog).wifiBridgeNeeded);
     }
     // Only the Wi-Fi module waits, 15 s after its mode request and after its one block header, in
     // slices that keep the window alive.
@@ -217,7 +223,7 @@ void TestUpdateSequence::bridgeUnitKeepingItsNumberStillNeedsTheBridge()
 
     QCOMPARE(statusText(*pDialog), QStringLiteral("tolVane100 did not respond - "));
     QCOMPARE(pDialog->knownSerialNumber(), 111u);
-    QVERIFY(pDialog->needs().wifiBridgeNeeded);
+    QVERIFY(needsOf(*pDialog).wifiBridgeNeeded);
 }
 
 // The paths of the update decision that end without a restart prompt; the bridge and the old
@@ -346,7 +352,7 @@ void TestUpdateSequence::portChangeDuringATransferWaitsForItsEnd()
     child<QPushButton>(*pDialog, "ButtonBurn")->click();
 
     QCOMPARE(strPortDuringUpload, strPort);
-    QVERIFY(pDialog->needs().applicationNeeded);
+    QVERIFY(needsOf(*pDialog).applicationNeeded);
     // Once the transfer is over the removal is handled: the dialog lets go of the port.
     QTRY_VERIFY(pDialog->unit()->getComPortName().isEmpty());
     QVERIFY(!child<QPushButton>(*pDialog, "ButtonBurn")->isEnabled());
@@ -357,7 +363,7 @@ void TestUpdateSequence::oldBootloaderInstallsOnlyTheBootloader()
 {
     CUnitRig rig(unitModel(EUnitType::TolVane100, 4711, 1, 1, 20, 2, 12));
     auto pDialog = makeDialog();
-    QVERIFY(pDialog->needs().oldBootloader && pDialog->needs().bootloaderNeeded);
+    QVERIFY(needsOf(*pDialog).oldBootloader && needsOf(*pDialog).bootloaderNeeded);
     CBoxAnswerer answerer;
     child<QPushButton>(*pDialog, "ButtonBurn")->click();
 
@@ -371,8 +377,8 @@ void TestUpdateSequence::oldBootloaderInstallsOnlyTheBootloader()
     // The rest waits for the unit to be seen again in its new bootloader.
     QVERIFY(!child<QPushButton>(*pDialog, "ButtonBurn")->isEnabled());
     QVERIFY(child<QPushButton>(*pDialog, "ButtonClose")->isEnabled());
-    QVERIFY(!pDialog->needs().bootloaderNeeded);
-    QVERIFY(pDialog->needs().applicationNeeded);
+    QVERIFY(!needsOf(*pDialog).bootloaderNeeded);
+    QVERIFY(needsOf(*pDialog).applicationNeeded);
 }
 
 void TestUpdateSequence::unitWithoutSerialNumberGetsTheTypedOne()
@@ -404,7 +410,7 @@ void TestUpdateSequence::failedUploadKeepsTheInstructionAndReturnsToReady()
     child<QPushButton>(*pDialog, "ButtonBurn")->click();
 
     QVERIFY(rig.unit.model().uploadMode);
-    QVERIFY(pDialog->needs().applicationNeeded);
+    QVERIFY(needsOf(*pDialog).applicationNeeded);
     QVERIFY(child<QPushButton>(*pDialog, "ButtonBurn")->isEnabled());
     // What to do now stays readable.
     QCOMPARE(statusText(*pDialog), QStringLiteral("The update process failed. Please switch off your tolVane "
