@@ -661,6 +661,98 @@ private slots:
         QVERIFY(!QFile::exists(host("p/pkg")));
     }
 
+    // Names are looked up as the host holds them: the exact spelling first, another letter case only
+    // where no entry has it; also once the run has made, moved or deleted names on their way. In
+    // C:\T (also D:\): files "path=content", links "name>target".
+    void restartLooksEachNameUpAsTheFilesAreThen_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QByteArray>("pending");
+        QTest::addColumn<QByteArray>("wininit");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QStringList>("reports");
+        const QStringList none;
+        const QStringList twoFolders{"Build/a.o=1", "Build/b.o=2", "build/a.o=3", "build/b.o=4"};
+        QTest::newRow("pending: Build and build")
+            << twoFolders << QByteArray("4\tC:\\T\\Build\\a.o\t\n4\tC:\\T\\build\\b.o\t\n") << QByteArray()
+            << QStringList{"Build/b.o=2", "build/a.o=3"} << none;
+        QTest::newRow("wininit: Build and build")
+            << twoFolders << QByteArray()
+            << QByteArray("[rename]\r\nNUL=C:\\T\\Build\\a.o\r\nNUL=C:\\T\\build\\b.o\r\n")
+            << QStringList{"Build/b.o=2", "build/a.o=3"} << none;
+        QTest::newRow("move from Sub into sub")
+            << QStringList{"Sub/x=x", "sub/keep=k"} << QByteArray("5\tC:\\T\\Sub\\x\tC:\\T\\sub\\x\n")
+            << QByteArray() << QStringList{"sub/keep=k", "sub/x=x"} << none;
+        QTest::newRow("a link to a folder moved, then a file through its new name")
+            << QStringList{"real/file=f", "real/keep=k", "lnk>real"}
+            << QByteArray("5\tC:\\T\\lnk\tC:\\T\\P\n4\tC:\\T\\P\\FILE\t\n") << QByteArray()
+            << QStringList{"real/keep=k"} << none;
+        QTest::newRow("a file deleted, its folder, then the file under another drive")
+            << QStringList{"sub/pkg=p", "keep=k"} << QByteArray("4\tC:\\T\\sub\\pkg\t\n4\tC:\\T\\sub\t\n")
+            << QByteArray("[rename]\r\nNUL=D:\\SUB\\pkg\r\n") << QStringList{"keep=k"} << none;
+        QTest::newRow("a folder deleted, then a file it never held")
+            << QStringList{"sub/pkg=p"} << QByteArray("4\tC:\\T\\sub\\pkg\t\n4\tC:\\T\\sub\t\n")
+            << QByteArray("[rename]\r\nNUL=D:\\SUB\\other\r\n") << none
+            << QStringList{"cannot delete D:\\SUB\\other: The system cannot find the path specified."};
+    }
+
+    void restartLooksEachNameUpAsTheFilesAreThen()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QByteArray, pending);
+        QFETCH(QByteArray, wininit);
+        QFETCH(QStringList, after);
+        QFETCH(QStringList, reports);
+        QVERIFY(QDir().mkpath(host("T")));
+        for (const QString& entry : before)
+        {
+            if (entry.contains('>'))
+                QVERIFY(QFile::link(entry.section('>', 1), host("T/" + entry.section('>', 0, 0))));
+            else
+                QVERIFY(writeFile(host("T/" + entry.section('=', 0, 0)), entry.section('=', 1).toUtf8()));
+        }
+        setenv("TOLVANE_DRIVES", ("C=" + m_drive + ";D=" + host("T")).toUtf8().constData(), 1);
+        QVERIFY(writeFile(host("pending"), pending));
+        QVERIFY(writeFile(host("WINDOWS/wininit.ini"), wininit));
+        QStringList reported;
+        const int failures = win::ApplyRestartOperations([&](const std::string& text)
+                                                         { reported << QString::fromStdString(text); });
+        QCOMPARE(reported, reports);
+        QCOMPARE(failures, reports.size());
+        Files expected;
+        for (const QString& entry : after)
+            expected[entry.section('=', 0, 0)] = entry.section('=', 1).toUtf8();
+        QCOMPARE(filesIn(host("T")), expected);
+    }
+
+    // What is pending under one spelling is pending under another only where both reach one file.
+    void pendingOnlyWhereBothSpellingsReachOneFile_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("folders Build and build") << "C:\\T\\Build\\a.o"
+                                                 << "C:\\T\\build\\a.o" << 2;
+        QTest::newRow("files x.o and X.O") << "C:\\T\\x.o"
+                                           << "C:\\T\\X.O" << 2;
+        QTest::newRow("ONLY.O, spelt only.o here") << "C:\\T\\only.o"
+                                                   << "C:\\T\\ONLY.O" << 1;
+        QTest::newRow("BUILD, spelt Build and build here") << "C:\\T\\Build\\a.o"
+                                                           << "C:\\T\\BUILD\\a.o" << 1;
+    }
+
+    void pendingOnlyWhereBothSpellingsReachOneFile()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(int, lines);
+        for (const char* name : {"Build/a.o", "build/a.o", "x.o", "X.O", "only.o"})
+            QVERIFY(writeFile(host(QString("T/") + name), name));
+        QVERIFY(win::MoveFileExOnce(first.toUtf8().constData(), nullptr, win::MOVEFILE_REPLACE_EXISTING));
+        QVERIFY(win::MoveFileExOnce(second.toUtf8().constData(), nullptr, win::MOVEFILE_REPLACE_EXISTING));
+        QCOMPARE(readFile(host("pending")).count('\n'), lines);
+    }
+
     void restartAppliesListThenWininit()
     {
         QVERIFY(QDir().mkpath(host("WINDOWS")));

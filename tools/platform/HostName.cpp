@@ -54,10 +54,18 @@ const std::vector<std::string>& CHostNames::wayTo(const std::string& folder)
         if (path == "/")
             break;
     }
+    // and each name on the way as it names them, so that one made, moved or deleted there meets it
+    for (size_t start = 1; start < folder.size();)
+    {
+        const size_t end = std::min(folder.find('/', start), folder.size());
+        if (const std::string* above = folderKey(start == 1 ? "/" : folder.substr(0, start - 1)))
+            keys.push_back(*above + "\\" + UpperName(folder.substr(start, end - start)));
+        start = end + 1;
+    }
     return m_ways.emplace(folder, std::move(keys)).first->second;
 }
 
-bool CHostNames::resolve(const std::string& winPath, SHostName& name)
+bool CHostNames::lookUp(const std::string& winPath, SHostName& name)
 {
     bool found = false;
     struct stat own;
@@ -78,7 +86,7 @@ bool CHostNames::resolve(const std::string& winPath, SHostName& name)
 
     name.folder = folder;
     name.folderKey = key ? *key : std::string();
-    name.way = wayTo(folder);
+    name.way.clear();
     name.names.clear();
     std::string nameKey = name.folderKey;
     for (size_t i = 0; i < below.size(); ++i)
@@ -86,8 +94,18 @@ bool CHostNames::resolve(const std::string& winPath, SHostName& name)
         nameKey += "\\" + below[i];
         (i + 1 < below.size() ? name.way : name.names).push_back(nameKey);
     }
+    name.entry = found ? name.folderKey + "\\" + host.substr(host.find_last_of('/') + 1) : name.names.front();
     if (isFolder)
         name.names.push_back(IdentityKey(own));
+    return true;
+}
+
+bool CHostNames::resolve(const std::string& winPath, SHostName& name)
+{
+    if (!lookUp(winPath, name))
+        return false;
+    const std::vector<std::string>& above = wayTo(name.folder);
+    name.way.insert(name.way.end(), above.begin(), above.end());
     return true;
 }
 

@@ -368,7 +368,7 @@ bool HostPathOf(const std::string& winPath, std::string& hostPath, bool& found, 
         const bool folder = i + 1 < names.size();
         if (folder && t_listings)
         {
-            key += '\\' + UpperName(names[i]);
+            key += '\\' + names[i]; // as spelt: another spelling may reach another folder
             if (const CFolderListings::SFoundFolder* found = t_listings->foundFolder(key))
             {
                 host = found->host;

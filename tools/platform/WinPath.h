@@ -99,7 +99,7 @@ public:
     using Listing = std::unordered_map<std::string, std::string>;
 
     // Where a folder of a Windows path was found on the host, by its drive's folder and its names
-    // in upper case.
+    // as spelt.
     struct SFoundFolder
     {
         std::string host;
