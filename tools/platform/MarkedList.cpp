@@ -6,6 +6,7 @@
 #include "WinPath.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace win
@@ -35,6 +36,7 @@ public:
     CSameName(CHostNames& hostNames, const std::string& name) : m_hostNames(hostNames), m_name(name)
     {
         m_resolved = name.empty() || m_hostNames.lookUp(name, m_host);
+        m_exists = m_resolved && !name.empty() && lstat(m_host.host.c_str(), &m_status) == 0;
     }
 
     bool reachedBy(const std::string& other)
@@ -51,6 +53,12 @@ public:
         const auto isRoot = [](const std::string& last) { return last.empty() || last.back() == ':'; };
         if (!NamesEqual(otherLast, ownLast) && !isRoot(otherLast) && !isRoot(ownLast))
             return false;
+        // what lies at its path as spelt is what it reaches: another file is another entry
+        std::string spelt;
+        struct stat status;
+        if (SpeltHostPathOf(other, spelt) && lstat(spelt.c_str(), &status) == 0 &&
+            (!m_exists || status.st_dev != m_status.st_dev || status.st_ino != m_status.st_ino))
+            return false;
         SHostName host;
         return m_hostNames.lookUp(other, host) && host.entry == m_host.entry;
     }
@@ -60,6 +68,8 @@ private:
     const std::string m_name;
     SHostName m_host;
     bool m_resolved = false;
+    bool m_exists = false; // m_status is then what it reaches
+    struct stat m_status = {};
 };
 
 } // namespace
