@@ -898,6 +898,9 @@ private slots:
             << QStringList{"real/file=f", "real/keep=k", "lnk>real"}
             << QByteArray("5\tC:\\T\\lnk\tC:\\T\\P\n4\tC:\\T\\P\\FILE\t\n") << QByteArray()
             << QStringList{"real/keep=k"} << none;
+        QTest::newRow("a link moved into the folder it leads to")
+            << QStringList{"A/keep=k", "L>A"} << QByteArray()
+            << QByteArray("[rename]\r\nC:\\T\\l\\x=C:\\T\\L\r\n") << QStringList{"A/keep=k"} << none;
         QTest::newRow("a file deleted, its folder, then the file under another drive")
             << QStringList{"sub/pkg=p", "keep=k"} << QByteArray("4\tC:\\T\\sub\\pkg\t\n4\tC:\\T\\sub\t\n")
             << QByteArray("[rename]\r\nNUL=D:\\SUB\\pkg\r\n") << QStringList{"keep=k"} << none;

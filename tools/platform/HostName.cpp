@@ -38,17 +38,19 @@ const std::string* CHostNames::folderKey(const std::string& folder)
     return known->second.empty() ? nullptr : &known->second;
 }
 
-const std::vector<std::string>& CHostNames::wayTo(const std::string& folder)
+const CHostNames::SWay& CHostNames::wayTo(const std::string& folder)
 {
     auto way = m_ways.find(folder);
     if (way != m_ways.end())
         return way->second;
-    std::vector<std::string> keys;
+    SWay made;
+    std::vector<std::string>& keys = made.keys;
     char resolved[PATH_MAX];
     // the folders above it as they lie on the host, not as its path names them
-    std::string path = realpath(folder.c_str(), resolved) ? resolved : folder;
-    for (struct stat st;; path = ParentOf(path))
+    made.real = realpath(folder.c_str(), resolved) ? resolved : folder;
+    for (std::string path = made.real;; path = ParentOf(path))
     {
+        struct stat st;
         if (stat(path.c_str(), &st) == 0)
             keys.push_back(IdentityKey(st));
         if (path == "/")
@@ -62,7 +64,7 @@ const std::vector<std::string>& CHostNames::wayTo(const std::string& folder)
             keys.push_back(*above + "\\" + UpperName(folder.substr(start, end - start)));
         start = end + 1;
     }
-    return m_ways.emplace(folder, std::move(keys)).first->second;
+    return m_ways.emplace(folder, std::move(made)).first->second;
 }
 
 bool CHostNames::lookUp(const std::string& winPath, SHostName& name)
@@ -104,8 +106,9 @@ bool CHostNames::resolve(const std::string& winPath, SHostName& name)
 {
     if (!lookUp(winPath, name))
         return false;
-    const std::vector<std::string>& above = wayTo(name.folder);
-    name.way.insert(name.way.end(), above.begin(), above.end());
+    const SWay& above = wayTo(name.folder);
+    name.realFolder = above.real;
+    name.way.insert(name.way.end(), above.keys.begin(), above.keys.end());
     return true;
 }
 

@@ -19,6 +19,7 @@ struct SHostName
     std::string folder;             // host path of the folder holding the name (or of its nearest
                                     // existing folder, where that is missing)
     std::string folderKey;          // that folder's key
+    std::string realFolder;         // that folder where it lies, reached through no link (resolve)
     std::string entry;              // the entry it reaches now: its folder's key and its name as
                                     // the host spells it; where it is missing, its first key
     std::vector<std::string> names; // the name's keys: in its folder, and its own where it is a folder
@@ -44,12 +45,16 @@ public:
     }
 
 private:
-    const std::vector<std::string>& wayTo(const std::string& folder);
+    struct SWay
+    {
+        std::string real;              // the folder reached through no link
+        std::vector<std::string> keys; // of it and of every folder above it
+    };
+    const SWay& wayTo(const std::string& folder);
     // The key of the host folder, null where it is no folder; looked at once.
     const std::string* folderKey(const std::string& folder);
 
-    // host folder -> the keys of it and of every folder above it
-    std::unordered_map<std::string, std::vector<std::string>> m_ways;
+    std::unordered_map<std::string, SWay> m_ways; // by host folder
     // host path -> its key where it is a folder, else empty
     std::unordered_map<std::string, std::string> m_folderKeys;
 };

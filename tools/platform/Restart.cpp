@@ -200,7 +200,7 @@ public:
             m_names.insert(name.names.begin(), name.names.end());
             m_way.insert(name.way.begin(), name.way.end());
             if (changed)
-                m_changedFolders.emplace(name.folderKey, name.folder);
+                m_changedFolders.emplace(name.folderKey, name.realFolder); // the link to it may be gone
         }
     }
 
