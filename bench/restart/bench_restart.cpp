@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
@@ -116,6 +117,21 @@ QByteArray deepDriveTable()
     }
     return table;
 }
+// The best times of two runs (as best() gives them) in three rounds that take turns, so that a busy
+// machine slows both alike.
+template <class FirstFn, class SecondFn>
+std::pair<double, double> bestTakingTurns(FirstFn first, const std::function<void()>& beforeFirst,
+                                          SecondFn second, const std::function<void()>& beforeSecond)
+{
+    double dFirst = 1e300, dSecond = 1e300;
+    for (int round = 0; round < 3; ++round)
+    {
+        dFirst = std::min(dFirst, best(first, beforeFirst));
+        dSecond = std::min(dSecond, best(second, beforeSecond));
+    }
+    return {dFirst, dSecond};
+}
+
 // Moves of files in plug-in folders 10 deep, each to a folder "in" beside it; the files are there.
 QByteArray pluginList(const QByteArray& lastName)
 {
@@ -191,7 +207,7 @@ int main()
             [](int i)
             { std::rename(hostPath(fileName(i)).constData(), hostPath(movedName(i)).constData()); });
 
-    // The two tables take turns, so that a busy machine slows both alike.
+    // The two tables take turns.
     const QByteArray oneLetter = qgetenv("TOLVANE_DRIVES");
     const QByteArray deep = deepDriveTable();
     const auto withTable = [&](const QByteArray& table)
@@ -203,12 +219,7 @@ int main()
             writeList(g_drive + "/pending", pendingText);
         };
     };
-    double dOneLetter = 1e300, dDeep = 1e300;
-    for (int round = 0; round < 3; ++round)
-    {
-        dOneLetter = std::min(dOneLetter, best(restart, withTable(oneLetter)));
-        dDeep = std::min(dDeep, best(restart, withTable(deep)));
-    }
+    const auto [dOneLetter, dDeep] = bestTakingTurns(restart, withTable(oneLetter), restart, withTable(deep));
     std::printf("restart, %d independent moves with 24 drive letters whose folders lie 10 deep: pending "
                 "list %.1f ms; with one letter %.1f ms (%.2f x)\n",
                 MOVES, dDeep, dOneLetter, dDeep / dOneLetter);
@@ -223,12 +234,8 @@ int main()
             writeList(g_drive + "/pending", list);
         };
     };
-    double dShared = 1e300, dDistinct = 1e300;
-    for (int round = 0; round < 3; ++round)
-    {
-        dShared = std::min(dShared, best(registerMoves, withList(shared)));
-        dDistinct = std::min(dDistinct, best(registerMoves, withList(distinct)));
-    }
+    const auto [dShared, dDistinct] =
+        bestTakingTurns(registerMoves, withList(shared), registerMoves, withList(distinct));
     std::printf("%d kolvest registrations of moves of same.dll, onto %d lines in "
                 "folders 10 deep: lines of that name %.1f ms, of other names %.1f ms (%.2f x)\n",
                 REGISTRATIONS, PLUGINS, dShared, dDistinct, dShared / dDistinct);
