@@ -758,6 +758,50 @@ private slots:
         QVERIFY2(plain <= 12 * 20, qPrintable(QString::number(plain / 20.0) + " calls per move"));
     }
 
+    // Whether a move is pending already is decided by a look-up of each line's file that shares
+    // its last name, not of the whole way to it: the system calls of a registration onto a list of
+    // such lines, 10 folders deep, grow by a small constant per line beyond those with other names.
+    void pendingCheckCostPerLineSharingTheName_data() { restartMechanismRows(); }
+
+    void pendingCheckCostPerLineSharingTheName()
+    {
+        QFETCH(QStringList, env);
+        const bool wininit = !env.isEmpty();
+        const int lines = 100;
+        const auto registrationCalls = [&](const QByteArray& lastName)
+        {
+            QByteArray list = wininit ? "[rename]\r\n" : "";
+            for (int i = 0; i < lines; ++i)
+            {
+                const QByteArray folder = "C:\\plug\\a\\b\\c\\d\\e\\f\\g\\h\\p" + QByteArray::number(i);
+                const QByteArray source = folder + "\\" + lastName, target = folder + "\\in\\" + lastName;
+                if (!writeFile(host(QString::fromUtf8(source.mid(3)).replace('\\', '/')), "x"))
+                    return -2;
+                list += wininit ? target + "=" + source + "\r\n" : "5\t" + source + "\t" + target + "\n";
+            }
+            if (!writeFile(host(wininit ? "WINDOWS/wininit.ini" : "pending"), list) ||
+                !writeFile(host("new/same.dll"), "new") || !writeFile(host("app/same.dll"), "old"))
+                return -2;
+            const QString trace = host("trace");
+            const SRun traced = run("strace",
+                                    {"-f", "-qq", "-e", "trace=%file,%desc", "-o", trace, KOLVEST_PATH,
+                                     "/move\"C:\\new\\same.dll\"", "C:\\app\\same.dll"},
+                                    env);
+            if (traced.code != 0 || !QFile::exists(trace))
+                return -1;
+            if (!traced.out.contains("success"))
+                return -2;
+            QDir(host("plug")).removeRecursively();
+            return readFile(trace).count('\n');
+        };
+        const int others = registrationCalls("other.dll"), sharing = registrationCalls("same.dll");
+        QVERIFY(others != -2 && sharing != -2);
+        if (others < 0 || sharing < 0)
+            QSKIP("kolvest cannot be traced here (strace)");
+        QVERIFY2(sharing <= others + 4 * lines,
+                 qPrintable(QString::number(double(sharing - others) / lines) + " more calls per line"));
+    }
+
     // Root's restart with a user's HOME (a sudo that keeps it) finds no list: it makes none, and no
     // folder in that home, which stays the user's alone.
     void restartWithNothingRegisteredMakesNothing()

@@ -25,8 +25,12 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <map>
+#include <set>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -297,6 +301,213 @@ bool LockAwaited(const QString& path)
             return true;
     }
     return false;
+}
+
+// A plain model of the restart on a folder tree: every name looked up afresh from its drive's
+// folder, the exact spelling first, else the least entry equal ignoring letter case, and below a
+// missing name nothing looked up; a delete that finds nothing is done where the run deleted what
+// the name reaches (through folders it deleted too). Reports as the restart words them, reasons
+// left out.
+class CRestartModel
+{
+public:
+    CRestartModel(std::string c, std::string d) : m_c(std::move(c)), m_d(std::move(d)) {}
+
+    QStringList run(const std::vector<win::SPendingOperation>& operations)
+    {
+        QStringList failed;
+        for (const win::SPendingOperation& operation : operations)
+        {
+            if (!(operation.target.empty() ? remove(operation.source) : move(operation)))
+                failed << QString::fromStdString(
+                    operation.target.empty() ? "cannot delete " + operation.source
+                                             : "cannot move " + operation.source + " to " + operation.target);
+        }
+        return failed;
+    }
+
+private:
+    using Identity = std::pair<dev_t, ino_t>;
+    using Key = std::pair<Identity, std::string>; // a folder and a name in it, upper case
+
+    struct SFound
+    {
+        std::string host;
+        bool exists = false;
+        Key key; // where it exists or its folder does
+        bool keyed = false;
+    };
+
+    static Identity identityOf(const std::string& host)
+    {
+        struct stat st = {};
+        stat(host.c_str(), &st);
+        return {st.st_dev, st.st_ino};
+    }
+
+    static std::vector<std::string> namesOf(const std::string& winPath)
+    {
+        std::vector<std::string> names;
+        for (const QString& name : QString::fromStdString(winPath.substr(3)).split('\\', Qt::SkipEmptyParts))
+            names.push_back(name.toStdString());
+        return names;
+    }
+
+    std::string rootOf(const std::string& winPath) const { return winPath[0] == 'C' ? m_c : m_d; }
+
+    static std::string match(const std::string& folder, const std::string& name, bool& exists)
+    {
+        struct stat st;
+        exists = true;
+        if (lstat((folder + "/" + name).c_str(), &st) == 0)
+            return name;
+        std::string least;
+        if (DIR* handle = opendir(folder.c_str()))
+        {
+            while (dirent* entry = readdir(handle))
+            {
+                const std::string candidate = entry->d_name;
+                if (win::NamesEqual(candidate, name) && (least.empty() || candidate < least))
+                    least = candidate;
+            }
+            closedir(handle);
+        }
+        exists = !least.empty();
+        return exists ? least : name;
+    }
+
+    SFound find(const std::string& winPath) const
+    {
+        SFound found;
+        found.host = rootOf(winPath);
+        found.exists = true;
+        for (const std::string& name : namesOf(winPath))
+        {
+            if (!found.exists)
+            {
+                found.keyed = false;
+                found.host += "/" + name;
+                continue;
+            }
+            const Identity folder = identityOf(found.host);
+            const std::string matched = match(found.host, name, found.exists);
+            found.key = {folder, win::UpperName(matched)};
+            found.keyed = true;
+            found.host += "/" + matched;
+        }
+        return found;
+    }
+
+    // Whether the run deleted what the missing name reaches: the walk goes on in the folders it
+    // deleted, as they were.
+    bool deletedByTheRun(const std::string& winPath) const
+    {
+        std::string host = rootOf(winPath);
+        Identity folder = identityOf(host);
+        bool real = true;
+        const std::vector<std::string> names = namesOf(winPath);
+        for (size_t i = 0; i < names.size(); ++i)
+        {
+            bool exists = false;
+            const std::string matched = real ? match(host, names[i], exists) : names[i];
+            if (exists)
+            {
+                host += "/" + matched;
+                folder = identityOf(host);
+                continue;
+            }
+            const Key key{folder, win::UpperName(names[i])};
+            if (i + 1 == names.size())
+                return m_deleted.count(key) != 0;
+            const auto deletedFolder = m_deletedFolders.find(key);
+            if (deletedFolder == m_deletedFolders.end())
+                return false;
+            folder = deletedFolder->second;
+            real = false;
+        }
+        return false;
+    }
+
+    bool remove(const std::string& winPath)
+    {
+        const SFound found = find(winPath);
+        struct stat st;
+        if (!found.exists || lstat(found.host.c_str(), &st) != 0)
+            return deletedByTheRun(winPath);
+        const Identity own{st.st_dev, st.st_ino};
+        if ((S_ISDIR(st.st_mode) ? rmdir(found.host.c_str()) : unlink(found.host.c_str())) != 0)
+            return false;
+        m_deleted.insert(found.key);
+        if (S_ISDIR(st.st_mode))
+            m_deletedFolders[found.key] = own;
+        return true;
+    }
+
+    bool move(const win::SPendingOperation& operation)
+    {
+        const SFound source = find(operation.source);
+        SFound target = find(operation.target);
+        struct stat sourceStat, targetStat;
+        if (!source.exists || lstat(source.host.c_str(), &sourceStat) != 0)
+            return false;
+        bool replace = operation.flags & win::MOVEFILE_REPLACE_EXISTING;
+        bool linkOfSource = false;
+        if (target.exists && lstat(target.host.c_str(), &targetStat) == 0)
+        {
+            const bool sameFile =
+                sourceStat.st_dev == targetStat.st_dev && sourceStat.st_ino == targetStat.st_ino;
+            const std::string sourceFolder = source.host.substr(0, source.host.rfind('/'));
+            const std::string targetFolder = target.host.substr(0, target.host.rfind('/'));
+            if (sameFile && identityOf(sourceFolder) == identityOf(targetFolder) &&
+                win::NamesEqual(source.host.substr(sourceFolder.size()),
+                                target.host.substr(targetFolder.size())))
+            {
+                target.host = targetFolder + "/" + namesOf(operation.target).back(); // a new spelling
+                replace = true;
+            }
+            else if (!replace || S_ISDIR(targetStat.st_mode) || !(targetStat.st_mode & S_IWUSR))
+                return false;
+            else
+                linkOfSource = sameFile;
+        }
+        const bool moved = linkOfSource ? unlink(source.host.c_str()) == 0
+                           : replace    ? rename(source.host.c_str(), target.host.c_str()) == 0
+                                     : renameat2(AT_FDCWD, source.host.c_str(), AT_FDCWD, target.host.c_str(),
+                                                 RENAME_NOREPLACE) == 0;
+        if (moved && target.keyed)
+        {
+            m_deleted.erase(target.key);
+            m_deletedFolders.erase(target.key);
+        }
+        return moved;
+    }
+
+    const std::string m_c, m_d; // host folders of C: and D:
+    std::set<Key> m_deleted;
+    std::map<Key, Identity> m_deletedFolders;
+};
+
+// A folder tree below a host folder: path -> "dir", "file content" or "link target".
+QMap<QString, QString> treeBelow(const QString& folder)
+{
+    QMap<QString, QString> tree;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+    {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString name = QDir(folder).relativeFilePath(path);
+        char target[4096];
+        const ssize_t length = readlink(QFile::encodeName(path).constData(), target, sizeof target);
+        if (length >= 0)
+            tree[name] = "link " + QString::fromUtf8(target, int(length));
+        else if (info.isDir())
+            tree[name] = "dir";
+        else
+            tree[name] = "file " + QString::fromUtf8(readFile(path));
+    }
+    return tree;
 }
 
 } // namespace
@@ -661,6 +872,214 @@ private slots:
         QCOMPARE(reported, reports);
         QCOMPARE(failures, reports.size());
         QVERIFY(!QFile::exists(host("p/pkg")));
+    }
+
+    // Names are looked up as the host holds them: the exact spelling first, another letter case only
+    // where no entry has it; also once the run has made, moved or deleted names on their way. In
+    // C:\T (also D:\): files "path=content", links "name>target".
+    void restartLooksEachNameUpAsTheFilesAreThen_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QByteArray>("pending");
+        QTest::addColumn<QByteArray>("wininit");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QStringList>("reports");
+        const QStringList none;
+        const QStringList twoFolders{"Build/a.o=1", "Build/b.o=2", "build/a.o=3", "build/b.o=4"};
+        QTest::newRow("pending: Build and build")
+            << twoFolders << QByteArray("4\tC:\\T\\Build\\a.o\t\n4\tC:\\T\\build\\b.o\t\n") << QByteArray()
+            << QStringList{"Build/b.o=2", "build/a.o=3"} << none;
+        QTest::newRow("wininit: Build and build")
+            << twoFolders << QByteArray()
+            << QByteArray("[rename]\r\nNUL=C:\\T\\Build\\a.o\r\nNUL=C:\\T\\build\\b.o\r\n")
+            << QStringList{"Build/b.o=2", "build/a.o=3"} << none;
+        QTest::newRow("move from Sub into sub")
+            << QStringList{"Sub/x=x", "sub/keep=k"} << QByteArray("5\tC:\\T\\Sub\\x\tC:\\T\\sub\\x\n")
+            << QByteArray() << QStringList{"sub/keep=k", "sub/x=x"} << none;
+        QTest::newRow("a link to a folder moved, then a file through its new name")
+            << QStringList{"real/file=f", "real/keep=k", "lnk>real"}
+            << QByteArray("5\tC:\\T\\lnk\tC:\\T\\P\n4\tC:\\T\\P\\FILE\t\n") << QByteArray()
+            << QStringList{"real/keep=k"} << none;
+        QTest::newRow("a link moved into the folder it leads to")
+            << QStringList{"A/keep=k", "L>A"} << QByteArray()
+            << QByteArray("[rename]\r\nC:\\T\\l\\x=C:\\T\\L\r\n") << QStringList{"A/keep=k"} << none;
+        QTest::newRow("a file deleted, its folder, then the file under another drive")
+            << QStringList{"sub/pkg=p", "keep=k"} << QByteArray("4\tC:\\T\\sub\\pkg\t\n4\tC:\\T\\sub\t\n")
+            << QByteArray("[rename]\r\nNUL=D:\\SUB\\pkg\r\n") << QStringList{"keep=k"} << none;
+        QTest::newRow("a folder deleted, then a file it never held")
+            << QStringList{"sub/pkg=p"} << QByteArray("4\tC:\\T\\sub\\pkg\t\n4\tC:\\T\\sub\t\n")
+            << QByteArray("[rename]\r\nNUL=D:\\SUB\\other\r\n") << none
+            << QStringList{"cannot delete D:\\SUB\\other: The system cannot find the path specified."};
+    }
+
+    void restartLooksEachNameUpAsTheFilesAreThen()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QByteArray, pending);
+        QFETCH(QByteArray, wininit);
+        QFETCH(QStringList, after);
+        QFETCH(QStringList, reports);
+        QVERIFY(QDir().mkpath(host("T")));
+        for (const QString& entry : before)
+        {
+            if (entry.contains('>'))
+                QVERIFY(QFile::link(entry.section('>', 1), host("T/" + entry.section('>', 0, 0))));
+            else
+                QVERIFY(writeFile(host("T/" + entry.section('=', 0, 0)), entry.section('=', 1).toUtf8()));
+        }
+        setenv("TOLVANE_DRIVES", ("C=" + m_drive + ";D=" + host("T")).toUtf8().constData(), 1);
+        QVERIFY(writeFile(host("pending"), pending));
+        QVERIFY(writeFile(host("WINDOWS/wininit.ini"), wininit));
+        QStringList reported;
+        const int failures = win::ApplyRestartOperations([&](const std::string& text)
+                                                         { reported << QString::fromStdString(text); });
+        QCOMPARE(reported, reports);
+        QCOMPARE(failures, reports.size());
+        Files expected;
+        for (const QString& entry : after)
+            expected[entry.section('=', 0, 0)] = entry.section('=', 1).toUtf8();
+        QCOMPARE(filesIn(host("T")), expected);
+    }
+
+    // Random lists of 2 to 8 operations in both lists, on trees of folders and files in two letter
+    // cases, nested folders and links to folders, with names reached through a second drive and
+    // names that an earlier move makes: the restart ends in the tree, and with the failures, of a
+    // plain model that looks every name up afresh.
+    void restartAgreesWithAPlainModelOnRandomLists()
+    {
+        const QStringList folders{"A", "a", "A/B", "a/b", "A/B/C"};
+        const QStringList files{"x", "X", "A/x", "A/X", "a/x", "A/B/x", "A/B/X", "a/b/x", "A/B/C/x", "a/X"};
+        const QStringList links{"L>A", "l>a/b", "A/M>B"};
+        const QStringList parts{"A", "a", "B", "b", "C", "L", "l", "M", "N", "n"};
+        const QStringList leaves{"x", "X", "y", "A", "a", "B", "b", "N", "n"};
+        win::HostCalls().fsync = [](int) { return 0; }; // what reaches the disk is not asked here
+        for (int seed = 0; seed < 600; ++seed)
+        {
+            QRandomGenerator random(quint32(seed) + 1);
+            const auto chance = [&](int percent) { return int(random.bounded(100)) < percent; };
+            const auto pick = [&](const QStringList& from) { return from[int(random.bounded(from.size()))]; };
+            QStringList tree;
+            for (const QString& folder : folders)
+                tree << (chance(70) ? folder + "/" : QString());
+            for (const QString& file : files)
+                tree << (chance(60) ? file : QString());
+            for (const QString& link : links)
+                tree << (chance(50) ? link : QString());
+            tree.removeAll(QString());
+            QStringList made; // names that earlier moves make
+            const auto otherCase = [](const QString& part)
+            { return part == part.toUpper() ? part.toLower() : part.toUpper(); };
+            const auto name = [&]
+            {
+                QString path = chance(30) ? "D:" : "C:\\T";
+                if (chance(50) && !tree.isEmpty())
+                {
+                    // what the tree holds, in the spelling of the tree or in another
+                    for (const QString& part : pick(tree).section('>', 0, 0).split('/', Qt::SkipEmptyParts))
+                        path += "\\" + (chance(25) ? otherCase(part) : part);
+                    return chance(20) ? path + "\\" + pick(leaves) : path;
+                }
+                if (!made.isEmpty() && chance(40))
+                    path = pick(made);
+                for (int depth = int(random.bounded(3)); depth > 0; --depth)
+                    path += "\\" + pick(parts);
+                return path + "\\" + pick(leaves);
+            };
+            QByteArray pending, wininit = "[rename]\r\n";
+            std::vector<win::SPendingOperation> pendingOperations, wininitOperations;
+            for (int count = 2 + int(random.bounded(7)); count > 0; --count)
+            {
+                win::SPendingOperation operation;
+                operation.source = name().toStdString();
+                if (chance(60))
+                {
+                    operation.target = name().toStdString();
+                    made << QString::fromStdString(operation.target);
+                }
+                const QByteArray source = QByteArray::fromStdString(operation.source);
+                const QByteArray target = QByteArray::fromStdString(operation.target);
+                if (chance(50))
+                {
+                    operation.flags = win::MOVEFILE_DELAY_UNTIL_REBOOT | (chance(50) ? 1 : 0);
+                    pending += QByteArray::number(operation.flags) + "\t" + source + "\t" + target + "\n";
+                    pendingOperations.push_back(operation);
+                }
+                else
+                {
+                    operation.flags = win::MOVEFILE_REPLACE_EXISTING;
+                    wininit += (target.isEmpty() ? QByteArray("NUL") : target) + "=" + source + "\r\n";
+                    wininitOperations.push_back(operation);
+                }
+            }
+            const QString restarted = host(QString::number(seed) + "/restart"),
+                          modelled = host(QString::number(seed) + "/model");
+            for (const QString& root : {restarted, modelled})
+            {
+                QVERIFY(QDir().mkpath(root + "/T"));
+                for (const QString& entry : tree)
+                {
+                    const QString path = root + "/T/" + entry.section('>', 0, 0);
+                    if (entry.contains('>'))
+                    {
+                        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+                        QVERIFY(QFile::link(entry.section('>', 1).section('/', -1), path) ||
+                                QFileInfo(path).isDir());
+                    }
+                    else if (entry.endsWith('/'))
+                        QVERIFY(QDir().mkpath(path));
+                    else if (!QFileInfo(path).isDir())
+                        QVERIFY(writeFile(path, entry.toUtf8()));
+                }
+            }
+            setenv("TOLVANE_DRIVES", ("C=" + restarted + ";D=" + restarted + "/T").toUtf8().constData(), 1);
+            QVERIFY(writeFile(host("pending"), pending));
+            QVERIFY(writeFile(restarted + "/WINDOWS/wininit.ini", wininit));
+            QStringList reported;
+            win::ApplyRestartOperations([&](const std::string& text)
+                                        { reported << QString::fromStdString(text).section(": ", 0, 0); });
+
+            std::vector<win::SPendingOperation> operations = pendingOperations;
+            operations.insert(operations.end(), wininitOperations.begin(), wininitOperations.end());
+            const QString canonical = QFileInfo(modelled).canonicalFilePath();
+            const QStringList expected =
+                CRestartModel(canonical.toStdString(), (canonical + "/T").toStdString()).run(operations);
+            const QString what = QString("seed %1, tree %2\npending:\n%3\nwininit.ini:\n%4")
+                                     .arg(seed)
+                                     .arg(tree.join(' '), QString(pending), QString(wininit));
+            if (reported != expected || treeBelow(restarted + "/T") != treeBelow(modelled + "/T"))
+                qWarning("%s\nreported: %s\nmodel: %s", qPrintable(what), qPrintable(reported.join("; ")),
+                         qPrintable(expected.join("; ")));
+            QCOMPARE(reported, expected);
+            QCOMPARE(treeBelow(restarted + "/T"), treeBelow(modelled + "/T"));
+        }
+    }
+
+    // What is pending under one spelling is pending under another only where both reach one file.
+    void pendingOnlyWhereBothSpellingsReachOneFile_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("folders Build and build") << "C:\\T\\Build\\a.o"
+                                                 << "C:\\T\\build\\a.o" << 2;
+        QTest::newRow("files x.o and X.O") << "C:\\T\\x.o"
+                                           << "C:\\T\\X.O" << 2;
+        QTest::newRow("ONLY.O, spelt only.o here") << "C:\\T\\only.o"
+                                                   << "C:\\T\\ONLY.O" << 1;
+        QTest::newRow("BUILD, spelt Build and build here") << "C:\\T\\Build\\a.o"
+                                                           << "C:\\T\\BUILD\\a.o" << 1;
+    }
+
+    void pendingOnlyWhereBothSpellingsReachOneFile()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(int, lines);
+        for (const char* name : {"Build/a.o", "build/a.o", "x.o", "X.O", "only.o"})
+            QVERIFY(writeFile(host(QString("T/") + name), name));
+        QVERIFY(win::MoveFileExOnce(first.toUtf8().constData(), nullptr, win::MOVEFILE_REPLACE_EXISTING));
+        QVERIFY(win::MoveFileExOnce(second.toUtf8().constData(), nullptr, win::MOVEFILE_REPLACE_EXISTING));
+        QCOMPARE(readFile(host("pending")).count('\n'), lines);
     }
 
     void restartAppliesListThenWininit()

@@ -38,26 +38,36 @@ const std::string* CHostNames::folderKey(const std::string& folder)
     return known->second.empty() ? nullptr : &known->second;
 }
 
-const std::vector<std::string>& CHostNames::wayTo(const std::string& folder)
+const CHostNames::SWay& CHostNames::wayTo(const std::string& folder)
 {
     auto way = m_ways.find(folder);
     if (way != m_ways.end())
         return way->second;
-    std::vector<std::string> keys;
+    SWay made;
+    std::vector<std::string>& keys = made.keys;
     char resolved[PATH_MAX];
     // the folders above it as they lie on the host, not as its path names them
-    std::string path = realpath(folder.c_str(), resolved) ? resolved : folder;
-    for (struct stat st;; path = ParentOf(path))
+    made.real = realpath(folder.c_str(), resolved) ? resolved : folder;
+    for (std::string path = made.real;; path = ParentOf(path))
     {
+        struct stat st;
         if (stat(path.c_str(), &st) == 0)
             keys.push_back(IdentityKey(st));
         if (path == "/")
             break;
     }
-    return m_ways.emplace(folder, std::move(keys)).first->second;
+    // and each name on the way as it names them, so that one made, moved or deleted there meets it
+    for (size_t start = 1; start < folder.size();)
+    {
+        const size_t end = std::min(folder.find('/', start), folder.size());
+        if (const std::string* above = folderKey(start == 1 ? "/" : folder.substr(0, start - 1)))
+            keys.push_back(*above + "\\" + UpperName(folder.substr(start, end - start)));
+        start = end + 1;
+    }
+    return m_ways.emplace(folder, std::move(made)).first->second;
 }
 
-bool CHostNames::resolve(const std::string& winPath, SHostName& name)
+bool CHostNames::lookUp(const std::string& winPath, SHostName& name)
 {
     bool found = false;
     struct stat own;
@@ -78,7 +88,7 @@ bool CHostNames::resolve(const std::string& winPath, SHostName& name)
 
     name.folder = folder;
     name.folderKey = key ? *key : std::string();
-    name.way = wayTo(folder);
+    name.way.clear();
     name.names.clear();
     std::string nameKey = name.folderKey;
     for (size_t i = 0; i < below.size(); ++i)
@@ -86,8 +96,19 @@ bool CHostNames::resolve(const std::string& winPath, SHostName& name)
         nameKey += "\\" + below[i];
         (i + 1 < below.size() ? name.way : name.names).push_back(nameKey);
     }
+    name.entry = found ? name.folderKey + "\\" + host.substr(host.find_last_of('/') + 1) : name.names.front();
     if (isFolder)
         name.names.push_back(IdentityKey(own));
+    return true;
+}
+
+bool CHostNames::resolve(const std::string& winPath, SHostName& name)
+{
+    if (!lookUp(winPath, name))
+        return false;
+    const SWay& above = wayTo(name.folder);
+    name.realFolder = above.real;
+    name.way.insert(name.way.end(), above.keys.begin(), above.keys.end());
     return true;
 }
 

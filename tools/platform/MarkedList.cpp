@@ -6,6 +6,7 @@
 #include "WinPath.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace win
@@ -25,30 +26,41 @@ std::string LastName(const std::string& path)
     return path.substr(start, end + 1 - start);
 }
 
-// Tells whether names reach what one name reaches on the host, as the restart tells what two
-// operations touch: the same text ignoring case, or one folder and one name in it.
+// Tells whether names reach what one name reaches on the host, as the lookup decides it: the same
+// text, or one entry by the folder it lies in and its name there (the exact spelling wins, another
+// letter case only where no entry has it). Each other name is looked up on its own; the folders
+// above it are not looked at.
 class CSameName
 {
 public:
     CSameName(CHostNames& hostNames, const std::string& name) : m_hostNames(hostNames), m_name(name)
     {
-        m_resolved = name.empty() || m_hostNames.resolve(name, m_host);
+        m_resolved = name.empty() || m_hostNames.lookUp(name, m_host);
+        m_exists = m_resolved && !name.empty() && lstat(m_host.host.c_str(), &m_status) == 0;
     }
 
     bool reachedBy(const std::string& other)
     {
-        if (NamesEqual(other, m_name))
+        if (other == m_name)
             return true;
-        if (!m_resolved || m_name.empty() || other.empty())
+        if (m_name.empty() || other.empty())
             return false;
+        if (!m_resolved)
+            return NamesEqual(other, m_name);
         // one entry has one name in its folder: only those are looked up on the host (a drive's
         // root is named by its letter, the folder by its own name)
         const std::string otherLast = LastName(other), ownLast = LastName(m_name);
         const auto isRoot = [](const std::string& last) { return last.empty() || last.back() == ':'; };
         if (!NamesEqual(otherLast, ownLast) && !isRoot(otherLast) && !isRoot(ownLast))
             return false;
+        // what lies at its path as spelt is what it reaches: another file is another entry
+        std::string spelt;
+        struct stat status;
+        if (SpeltHostPathOf(other, spelt) && lstat(spelt.c_str(), &status) == 0 &&
+            (!m_exists || status.st_dev != m_status.st_dev || status.st_ino != m_status.st_ino))
+            return false;
         SHostName host;
-        return m_hostNames.resolve(other, host) && host.names.front() == m_host.names.front();
+        return m_hostNames.lookUp(other, host) && host.entry == m_host.entry;
     }
 
 private:
@@ -56,6 +68,8 @@ private:
     const std::string m_name;
     SHostName m_host;
     bool m_resolved = false;
+    bool m_exists = false; // m_status is then what it reaches
+    struct stat m_status = {};
 };
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <map>
 #include <unistd.h>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -64,16 +65,40 @@ bool CarryOut(const SHostOperation& host)
 
 // The names that this run deleted, by their host keys: a delete that finds its file gone because
 // another line deleted it under another of its names (a second drive letter, a link, another
-// letter case) is done, not failed.
+// letter case, a folder on its way deleted after it) is done, not failed.
 class CDeletedNames
 {
 public:
-    void deleted(const SHostName& name) { m_keys.insert(name.names.front()); }
-    void made(const SHostName& name) { m_keys.erase(name.names.front()); }
-    bool wasDeleted(const SHostName& name) const { return m_keys.count(name.names.front()) != 0; }
+    void deleted(const SHostName& name)
+    {
+        m_keys.insert(name.names.front());
+        if (name.names.size() > 1) // a folder: what it held was known by the folder's own key
+            m_folders[name.names.front()] = name.names.back();
+    }
+    void made(const SHostName& name)
+    {
+        m_keys.erase(name.names.front());
+        m_folders.erase(name.names.front());
+    }
+    bool wasDeleted(const SHostName& name) const
+    {
+        std::string key = name.names.front();
+        while (!m_keys.count(key))
+        {
+            // below a folder the run deleted, the name is known by that folder's own key
+            size_t cut = key.rfind('\\');
+            while (cut != std::string::npos && cut > 0 && !m_folders.count(key.substr(0, cut)))
+                cut = key.rfind('\\', cut - 1);
+            if (cut == std::string::npos || cut == 0)
+                return false;
+            key = m_folders.at(key.substr(0, cut)) + key.substr(cut);
+        }
+        return true;
+    }
 
 private:
     std::unordered_set<std::string> m_keys;
+    std::unordered_map<std::string, std::string> m_folders; // a deleted folder's key -> its own
 };
 
 // True when the operation changed something.
@@ -175,7 +200,7 @@ public:
             m_names.insert(name.names.begin(), name.names.end());
             m_way.insert(name.way.begin(), name.way.end());
             if (changed)
-                m_changedFolders.emplace(name.folderKey, name.folder);
+                m_changedFolders.emplace(name.folderKey, name.realFolder); // the link to it may be gone
         }
     }
 

@@ -348,27 +348,55 @@ bool HostPathOf(const std::string& winPath, std::string& hostPath)
     return HostPathOf(winPath, hostPath, found, st);
 }
 
-bool HostPathOf(const std::string& winPath, std::string& hostPath, bool& found, struct stat& status)
+namespace
+{
+
+// The host folder of the path's drive and the names below it; false (last error set) where the
+// path is invalid or its drive is not in the table.
+bool DriveRootAndNames(const std::string& winPath, std::string& root, std::vector<std::string>& names)
 {
     std::string full;
     if (!GetFullPathName(winPath, full))
         return false;
     char letter;
-    std::vector<std::string> names;
     SplitFull(full, letter, names);
     const DriveTableRef table = DriveTable();
     const SDrive* drive = FindDrive(*table, letter);
     if (!drive)
         return Fail(ERROR_PATH_NOT_FOUND);
-    std::string host = drive->hostRoot;
+    root = drive->hostRoot;
+    return true;
+}
+
+} // namespace
+
+bool SpeltHostPathOf(const std::string& winPath, std::string& hostPath)
+{
+    std::vector<std::string> names;
+    if (!DriveRootAndNames(winPath, hostPath, names))
+        return false;
+    for (const std::string& name : names)
+        hostPath += "/" + name;
+    if (hostPath.empty())
+        hostPath = "/";
+    return true;
+}
+
+bool HostPathOf(const std::string& winPath, std::string& hostPath, bool& found, struct stat& status)
+{
+    std::string root;
+    std::vector<std::string> names;
+    if (!DriveRootAndNames(winPath, root, names))
+        return false;
+    std::string host = root;
     bool exists = true;
-    std::string key = drive->hostRoot; // of the folders found so far
+    std::string key = root; // of the folders found so far
     for (size_t i = 0; i < names.size(); ++i)
     {
         const bool folder = i + 1 < names.size();
         if (folder && t_listings)
         {
-            key += '\\' + UpperName(names[i]);
+            key += '\\' + names[i]; // as spelt: another spelling may reach another folder
             if (const CFolderListings::SFoundFolder* found = t_listings->foundFolder(key))
             {
                 host = found->host;

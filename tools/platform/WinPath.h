@@ -48,6 +48,10 @@ bool HostPathOf(const std::string& winPath, std::string& hostPath);
 // status is then its lstat().
 bool HostPathOf(const std::string& winPath, std::string& hostPath, bool& found, struct stat& status);
 
+// The host path of a Windows path with its names as spelt, looked up nowhere: where something lies
+// at exactly that path, HostPathOf gives that path too, as the exact spelling wins.
+bool SpeltHostPathOf(const std::string& winPath, std::string& hostPath);
+
 // The Windows form of an absolute host path through the drive table (the drive with the longest
 // matching host folder wins); false with ERROR_PATH_NOT_FOUND when no drive holds it.
 bool WindowsPathOf(const std::string& hostPath, std::string& winPath);
@@ -99,7 +103,7 @@ public:
     using Listing = std::unordered_map<std::string, std::string>;
 
     // Where a folder of a Windows path was found on the host, by its drive's folder and its names
-    // in upper case.
+    // as spelt.
     struct SFoundFolder
     {
         std::string host;
