@@ -952,7 +952,7 @@ private slots:
         const QStringList links{"L>A", "l>a/b", "A/M>B"};
         const QStringList parts{"A", "a", "B", "b", "C", "L", "l", "M", "N", "n"};
         const QStringList leaves{"x", "X", "y", "A", "a", "B", "b", "N", "n"};
-        win::HostCalls().fsync = [](int) { return 0; }; // what reaches the disk is not asked here
+        hostfiles::FileCalls().fsync = [](int) { return 0; }; // what reaches the disk is not asked here
         for (int seed = 0; seed < 600; ++seed)
         {
             QRandomGenerator random(quint32(seed) + 1);
