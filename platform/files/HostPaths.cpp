@@ -62,13 +62,18 @@ std::string FolderOf(const std::string& path)
     return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
 }
 
-std::string StateHome()
+std::string XdgHome(const char* variable, const char* underHome)
 {
-    const char* xdg = std::getenv("XDG_STATE_HOME");
+    const char* xdg = std::getenv(variable);
     if (xdg && *xdg == '/')
         return xdg;
     const char* home = std::getenv("HOME");
-    return std::string(home ? home : "") + "/.local/state";
+    return std::string(home ? home : "") + underHome;
+}
+
+std::string StateHome()
+{
+    return XdgHome("XDG_STATE_HOME", "/.local/state");
 }
 
 std::vector<std::string> MakeFoldersAbove(const std::string& path, mode_t mode)

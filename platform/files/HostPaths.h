@@ -16,6 +16,9 @@ bool NameLinkedTo(const std::string& path, std::string& name);
 // The folder part of a path, with its trailing slash; "./" for a name without one.
 std::string FolderOf(const std::string& path);
 
+// The folder an XDG variable names where it is absolute, else $HOME followed by underHome.
+std::string XdgHome(const char* variable, const char* underHome);
+
 // $XDG_STATE_HOME where it is absolute, else ~/.local/state.
 std::string StateHome();
 

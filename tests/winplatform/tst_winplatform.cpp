@@ -1235,10 +1235,10 @@ private slots:
 
     // The restart rewrites wininit.ini without changing what the user had: its owner, group and
     // mode (whatever the umask), its links, and the files beside it. Where no new file with the
-    // same owner can be made beside it, the file is written in place. In a folder where no file
-    // can be made, its old bytes could be kept nowhere while it is written: it stays as it is, its
-    // lines marked as carried out. "withoutRights" runs the restart as a user bound by the
-    // permissions: root without its rights to pass over them.
+    // same owner can be made beside it, the file is written in place, its old bytes kept meanwhile
+    // in a marked copy: beside it, or, in a folder where no file can be made, in the user's state
+    // folder. "withoutRights" runs the restart as a user bound by the permissions: root without its
+    // rights to pass over them.
     void restartKeepsWhatTheUserHad_data()
     {
         QTest::addColumn<QString>("setup");

@@ -1,36 +1,13 @@
 #include "WinSystem.h"
 
+#include "HostPaths.h"
 #include "WinPath.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace win
 {
-
-namespace
-{
-
-std::string DataHome()
-{
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg == '/')
-        return xdg;
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : "") + "/.local/share";
-}
-
-void MakeHostFolders(const std::string& host)
-{
-    for (size_t pos = 1; pos <= host.size(); ++pos)
-    {
-        if (pos == host.size() || host[pos] == '/')
-            mkdir(host.substr(0, pos).c_str(), 0755);
-    }
-}
-
-} // namespace
 
 bool KnobSet(const char* name)
 {
@@ -51,7 +28,8 @@ std::string WindowsDirectoryName()
     const char* env = std::getenv("TOLVANE_WINDIR");
     if (env && *env)
         winDir = env;
-    else if (!WindowsPathOf(DataHome() + "/tolvane/windows", winDir))
+    else if (!WindowsPathOf(hostfiles::XdgHome("XDG_DATA_HOME", "/.local/share") + "/tolvane/windows",
+                            winDir))
         winDir = "C:\\WINDOWS";
     while (winDir.size() > 3 && (winDir.back() == '\\' || winDir.back() == '/'))
         winDir.pop_back();
@@ -63,7 +41,7 @@ std::string GetWindowsDirectory()
     const std::string winDir = WindowsDirectoryName();
     std::string host;
     if (HostPathOf(winDir, host))
-        MakeHostFolders(host);
+        hostfiles::MakeFoldersAbove(host + "/", 0755);
     return winDir;
 }
 
