@@ -171,8 +171,8 @@ private:
     int m_nStampField = 0;
 };
 
-// Which pass of a repeated minute already holds a row of the unit with the same cells as a row of
-// the file: the columns the insert writes, read back and compared as stored.
+// Whether the database holds a row of the unit at a stamp with the same cells as a row of the
+// file: the columns the insert writes, read back and compared as stored.
 class CStoredRowFinder
 {
 public:
@@ -185,7 +185,7 @@ public:
             if (insert.bound[b].nDictIndex == DDI_LogTimestamp)
                 m_nStampIndex = b;
         }
-        QString strStatement = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 IN (?, ?)")
+        QString strStatement = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
                                    .arg(columns.join(QLatin1Char(',')), insert.strTable,
                                         column(DDI_SerialNumber), column(DDI_LogTimestamp));
         if (insert.nTimeSpan >= 0)
@@ -196,29 +196,25 @@ public:
         m_bPrepared = m_query.prepare(strStatement);
     }
 
-    int passOf(quint32 nUnit, const qint64* pStamps, quint64 nValues)
+    bool holds(quint32 nUnit, qint64 nStamp, quint64 nValues)
     {
         m_query.bindValue(0, qint64(nUnit));
-        m_query.bindValue(1, pStamps[0]);
-        m_query.bindValue(2, pStamps[1]);
+        m_query.bindValue(1, nStamp);
         if (m_timeSpan.isValid())
-            m_query.bindValue(3, m_timeSpan);
+            m_query.bindValue(2, m_timeSpan);
         if (!m_bPrepared || !m_query.exec())
-            return -1;
-        QVector<QVariant> values;
-        int nPass = -1;
-        while (nPass < 0 && m_query.next())
+            return false;
+        bool bHolds = false;
+        if (m_query.next())
         {
-            const qint64 nStamp = m_query.value(m_nStampIndex).toLongLong();
-            values.resize(m_query.record().count());
+            QVector<QVariant> values(m_query.record().count());
             for (int c = 0; c < values.size(); ++c)
                 values[c] = m_query.value(c);
             values[m_nStampIndex] = QVariant();
-            if (CRowKeyCheck::valuesOf(values) == nValues)
-                nPass = nStamp == pStamps[0] ? 0 : 1;
+            bHolds = CRowKeyCheck::valuesOf(values) == nValues;
         }
         m_query.finish();
-        return nPass;
+        return bHolds;
     }
 
 private:
@@ -680,8 +676,8 @@ bool CDBImportData::storeRows(CImportRowReader& reader, const QList<QStringList>
     SRowValues row{rowInsert.rowValues(), 0, 0};
     CStoredRowFinder storedRows(db, insert);
     CRowTimes times(insert.nTimeSpan, insert.nStep,
-                    [&storedRows](quint32 nUnit, const qint64* pStamps, quint64 nValues)
-                    { return storedRows.passOf(nUnit, pStamps, nValues); });
+                    [&storedRows](quint32 nUnit, qint64 nStamp, quint64 nValues)
+                    { return storedRows.holds(nUnit, nStamp, nValues); });
     CRowKeyCheck keys;
     // Stores the rows whose time stamps are known now: row nRow, the one just read, and rows held.
     const auto insertStored = [&](int nRow)
