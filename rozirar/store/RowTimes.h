@@ -104,8 +104,9 @@ private:
     // Decides the passes of the held rows; pNext: the instant of the unit's row after them, null
     // when there is none.
     EResult placeHeld(SUnit& unit, const qint64* pNext);
-    // The passes of rows that never go back, into pPasses; pTold: whether the file tells each one
-    // (by the step, not by a nearer gap or as the first pass where nothing tells).
+    // The passes of rows that never go back, into pPasses; pTold: whether the step tells each one
+    // (a nearer gap, the order of a minute shown twice or the first pass where nothing tells do
+    // not).
     void passesInTimeOrder(const SUnit& unit, const QVector<const SHeld*>& rows, const qint64* pNext,
                            QVector<int>* pPasses, QVector<bool>* pTold) const;
     EResult place(SUnit& unit, const SHeld& row, int nPass, bool bTold);

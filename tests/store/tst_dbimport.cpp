@@ -1,3 +1,4 @@
+#include "CellValue.h"
 #include "CommonTranslations.h"
 #include "DBImportData.h"
 #include "DescriptorWriter.h"
@@ -1305,7 +1306,7 @@ void TestDBImport::exportKilledAtAnyWriteLeavesOneContentWhole()
     const CLogExport logExport(view);
     const auto exportTo = [&logExport](const QString& path)
     {
-        const SAgreedFile agreed = agreedFileAt(path);
+        const hostfiles::SFileIdentity agreed = agreedFileAt(path);
         CExportFile file(path);
         QString strReason;
         if (!file.open(strReason))
@@ -1600,7 +1601,7 @@ void TestDBImport::serialNumberWithAFraction()
     QFETCH(bool, valid);
     QFETCH(qint64, stored);
     bool ok = false;
-    const QVariant value = CDBImportData::cellValue(DDI_SerialNumber, cell, false, &ok);
+    const QVariant value = cellValue(DDI_SerialNumber, cell, false, &ok);
     QCOMPARE(ok, valid);
     if (valid)
         QCOMPARE(value.toLongLong(), stored);
@@ -2131,17 +2132,13 @@ void TestDBImport::repeatedHourJoinedByTheStep()
     QVERIFY(CMinuteLogDB70("UIThread").createTable() && CSecLogDB70("UIThread").createTable());
     const auto store = [&](qint64 instant, int number)
     {
-        if (minutes)
-            exec(QString("INSERT INTO %1 (LogTimestamp, SNR, %2) VALUES (%3, 1, %4)")
-                     .arg(table, value)
-                     .arg(instant)
-                     .arg(number));
-        else
-            exec(QString("INSERT INTO %1 (LogTimestamp, SNR, LTS, %2) VALUES (%3, 1, %4, %5)")
-                     .arg(table, value)
-                     .arg(instant)
-                     .arg(span)
-                     .arg(number));
+        const QString spanColumn = minutes ? QString() : QString("LTS, ");
+        const QString spanValue = minutes ? QString() : QString("%1, ").arg(span);
+        exec(QString("INSERT INTO %1 (LogTimestamp, SNR, %2%3) VALUES (%4, 1, %5%6)")
+                 .arg(table, spanColumn, value)
+                 .arg(instant)
+                 .arg(spanValue)
+                 .arg(number));
     };
     QStringList lines;
     QMap<qint64, QString> expected;
