@@ -225,7 +225,7 @@ void CMainWindow::onExport()
     const CLogExport logExport(view);
     view.clear();
     const QString strProposed = pTab->getTitle().replace('/', '-');
-    SAgreedFile agreed;
+    hostfiles::SFileIdentity agreed;
     const QString strFileName = GetExportFileName(tr("File name for exporting '%1'").arg(strProposed),
                                                   csvNameFilters(), strProposed, "csv", agreed);
     if (strFileName.isEmpty())

@@ -26,7 +26,7 @@ void rememberFolder(const char* settingsKey, const QString& strFileName)
 }
 
 QString GetExportFileName(const QString& caption, const QStringList& nameFilters, const QString& fileName,
-                          const QString& defaultSuffix, SAgreedFile& agreed)
+                          const QString& defaultSuffix, hostfiles::SFileIdentity& agreed)
 {
     QFileDialog dialog(QApplication::activeWindow(), caption, QString(), QString());
     dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -10,7 +10,7 @@
 // nothing or refused to overwrite; otherwise the folder is remembered, and `agreed` is the file
 // the question was about (none when nothing was asked).
 QString GetExportFileName(const QString& caption, const QStringList& nameFilters, const QString& fileName,
-                          const QString& defaultSuffix, SAgreedFile& agreed);
+                          const QString& defaultSuffix, hostfiles::SFileIdentity& agreed);
 
 // The folder a file dialog starts in: the remembered one under the settings key, else the
 // first documents folder.

@@ -1,5 +1,6 @@
 #include "DBImportData.h"
 
+#include "CellValue.h"
 #include "CommonTranslations.h"
 #include "DBBase.h"
 #include "DataDict.h"
@@ -8,19 +9,16 @@
 #include "RowKeyCheck.h"
 #include "RowTimes.h"
 #include "SecLogDBBase.h"
+#include "SqliteConnection.h"
 #include "SqliteStatement.h"
 #include "StoreMessages.h"
+#include "StoredRowFinder.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QHash>
 #include <QIODevice>
 #include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTranslator>
-
-#include <limits>
 
 namespace
 {
@@ -66,19 +64,6 @@ int timeSpanOfStep(qint64 nStep)
     if (nStep <= 2160000)
         return 1;
     return 2;
-}
-
-// "-?[0-9]*:[0-9]{2}" as the views show durations.
-bool isDuration(const QString& strText)
-{
-    const int nColon = strText.size() - 3;
-    if (nColon < 0 || strText[nColon] != QLatin1Char(':'))
-        return false;
-    const int nFirst = strText.startsWith(QLatin1Char('-')) ? 1 : 0;
-    for (int i = nFirst; i < strText.size(); ++i)
-        if (i != nColon && !strText[i].isDigit())
-            return false;
-    return true;
 }
 
 QString tooLarge(int nRow)
@@ -138,7 +123,7 @@ public:
         values[m_nStampIndex] = nStamp;
         sqlite3_stmt* pStatement = m_pStatement.get();
         for (int b = 0; b < values.size(); ++b)
-            bind(pStatement, b + 1, values[b]);
+            bindValue(pStatement, b + 1, values[b]);
         const int nStep = sqlite3_step(pStatement);
         sqlite3_reset(pStatement);
         return nStep == SQLITE_DONE;
@@ -146,23 +131,6 @@ public:
     QString errorText() const { return m_pDb ? QString::fromUtf8(sqlite3_errmsg(m_pDb)) : QString(); }
 
 private:
-    // As the Qt driver binds them: numbers as numbers, texts as texts, NULL as NULL.
-    static void bind(sqlite3_stmt* pStatement, int nIndex, const QVariant& value)
-    {
-        if (value.isNull())
-            sqlite3_bind_null(pStatement, nIndex);
-        else if (value.type() == QVariant::Double)
-            sqlite3_bind_double(pStatement, nIndex, value.toDouble());
-        else if (value.type() == QVariant::String)
-        {
-            const QString strText = value.toString();
-            sqlite3_bind_text16(pStatement, nIndex, strText.utf16(), strText.size() * int(sizeof(QChar)),
-                                SQLITE_TRANSIENT);
-        }
-        else
-            sqlite3_bind_int64(pStatement, nIndex, value.toLongLong());
-    }
-
     sqlite3* m_pDb;
     QByteArray m_statement;
     UStatement m_pStatement{nullptr, sqlite3_finalize};
@@ -170,95 +138,6 @@ private:
     int m_nStampIndex = 0;
     int m_nStampField = 0;
 };
-
-// Which pass of a repeated minute already holds a row of the unit with the same cells as a row of
-// the file: the columns the insert writes, read back and compared as stored.
-class CStoredRowFinder
-{
-public:
-    CStoredRowFinder(const QSqlDatabase& db, const CDBImportData::SInsert& insert) : m_query(db)
-    {
-        QStringList columns;
-        for (int b = 0; b < insert.bound.size(); ++b)
-        {
-            columns.append(column(insert.bound[b].nDictIndex));
-            if (insert.bound[b].nDictIndex == DDI_LogTimestamp)
-                m_nStampIndex = b;
-        }
-        QString strStatement = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 IN (?, ?)")
-                                   .arg(columns.join(QLatin1Char(',')), insert.strTable,
-                                        column(DDI_SerialNumber), column(DDI_LogTimestamp));
-        if (insert.nTimeSpan >= 0)
-        {
-            strStatement += QStringLiteral(" AND %1 = ?").arg(column(DDI_LogEntryTimeSpan));
-            m_timeSpan = insert.nTimeSpan;
-        }
-        m_bPrepared = m_query.prepare(strStatement);
-    }
-
-    int passOf(quint32 nUnit, const qint64* pStamps, quint64 nValues)
-    {
-        m_query.bindValue(0, qint64(nUnit));
-        m_query.bindValue(1, pStamps[0]);
-        m_query.bindValue(2, pStamps[1]);
-        if (m_timeSpan.isValid())
-            m_query.bindValue(3, m_timeSpan);
-        if (!m_bPrepared || !m_query.exec())
-            return -1;
-        QVector<QVariant> values;
-        int nPass = -1;
-        while (nPass < 0 && m_query.next())
-        {
-            const qint64 nStamp = m_query.value(m_nStampIndex).toLongLong();
-            values.resize(m_query.record().count());
-            for (int c = 0; c < values.size(); ++c)
-                values[c] = m_query.value(c);
-            values[m_nStampIndex] = QVariant();
-            if (CRowKeyCheck::valuesOf(values) == nValues)
-                nPass = nStamp == pStamps[0] ? 0 : 1;
-        }
-        m_query.finish();
-        return nPass;
-    }
-
-private:
-    QSqlQuery m_query;
-    int m_nStampIndex = 0;
-    QVariant m_timeSpan;
-    bool m_bPrepared = false;
-};
-
-// A whole number written plainly ("-?[0-9]+", at most 18 digits), read without the conversion
-// through the C locale, which costs more than storing the cell.
-bool plainInteger(const QString& strText, qint64* pValue)
-{
-    const int nFirst = strText.startsWith(QLatin1Char('-')) ? 1 : 0;
-    const int nDigits = strText.size() - nFirst;
-    if (nDigits < 1 || nDigits > 18)
-        return false;
-    qint64 nValue = 0;
-    for (int i = nFirst; i < strText.size(); ++i)
-    {
-        const ushort nChar = strText[i].unicode();
-        if (nChar < '0' || nChar > '9')
-            return false;
-        nValue = nValue * 10 + (nChar - '0');
-    }
-    *pValue = nFirst > 0 ? -nValue : nValue;
-    return true;
-}
-
-// A number written with a fraction of zeros ("4731.0") without it; any other text as it is.
-QString wholeNumberOf(const QString& strText)
-{
-    const int nPoint = strText.indexOf(QLatin1Char('.'));
-    if (nPoint <= 0 || nPoint + 1 == strText.size())
-        return strText;
-    for (int i = nPoint + 1; i < strText.size(); ++i)
-        if (strText[i] != QLatin1Char('0'))
-            return strText;
-    return strText.left(nPoint);
-}
 
 // Parent null or the active window, as each message of the import has it. The progress is
 // hidden first, so it never covers the box.
@@ -276,55 +155,6 @@ QString CDBImportData::translateDictText(QTranslator& translator, const char* ps
 {
     const QString strText = translator.translate("CDataDict", pszText);
     return strText.isNull() ? QString::fromLatin1(pszText) : strText;
-}
-
-QVariant CDBImportData::cellValue(int nDictIndex, const QString& strCell, bool bEmptyText, bool* pOk)
-{
-    *pOk = true;
-    if (strCell == QLatin1String("-"))
-        return nDictIndex == DDI_Pressure ? 700 : 0;
-    if (isDuration(strCell))
-    {
-        // The export writes any stored 64-bit value this way; hours beyond that range are refused,
-        // never wrapped or read as 0.
-        const bool bNegative = strCell.startsWith(QLatin1Char('-'));
-        const QStringRef hours = strCell.midRef(bNegative ? 1 : 0, strCell.size() - 3 - (bNegative ? 1 : 0));
-        bool bHours = hours.isEmpty(); // ":30" is half an hour
-        const qint64 nHours = bHours ? 0 : hours.toLongLong(&bHours);
-        const qint64 nMinuteSeconds = strCell.rightRef(2).toInt() * 60;
-        *pOk = bHours && nHours <= (std::numeric_limits<qint64>::max() - nMinuteSeconds) / 3600;
-        const qint64 nSeconds = *pOk ? nHours * 3600 + nMinuteSeconds : 0;
-        return bNegative ? -nSeconds : nSeconds;
-    }
-    const bool bText = CDataDict::instance()->getType(nDictIndex) == CDataDict::VT_TEXT;
-    if (strCell.isEmpty())
-    {
-        // The tolVane 100 retrieval stores a code without text as the empty text; a minute row and
-        // a plus entry leave a value they did not get NULL.
-        return bText && bEmptyText ? QVariant(QString(QLatin1String(""))) : QVariant(QVariant::String);
-    }
-    if (bText)
-        return strCell;
-
-    bool bNumber = false;
-    if (nDictIndex == DDI_SerialNumber)
-    {
-        qint64 nValue = wholeNumberOf(strCell).toLongLong(&bNumber);
-        // Older exports show serial numbers of 2^31 and above less 2^32.
-        if (bNumber && nValue < 0 && nValue >= -CDBBase::SERIAL_NUMBER_WRAP / 2)
-            nValue += CDBBase::SERIAL_NUMBER_WRAP;
-        *pOk = bNumber && nValue >= 0 && nValue < CDBBase::SERIAL_NUMBER_WRAP;
-        return nValue;
-    }
-    qint64 nValue = 0;
-    if (plainInteger(strCell, &nValue))
-        return nValue;
-    nValue = strCell.toLongLong(&bNumber);
-    if (bNumber)
-        return nValue;
-    const double dValue = strCell.toDouble(&bNumber);
-    *pOk = bNumber && !qIsNaN(dValue);
-    return dValue;
 }
 
 bool CDBImportData::mapHeaders(const QStringList& headers, QMap<int, int>* pMap)
@@ -680,8 +510,8 @@ bool CDBImportData::storeRows(CImportRowReader& reader, const QList<QStringList>
     SRowValues row{rowInsert.rowValues(), 0, 0};
     CStoredRowFinder storedRows(db, insert);
     CRowTimes times(insert.nTimeSpan, insert.nStep,
-                    [&storedRows](quint32 nUnit, const qint64* pStamps, quint64 nValues)
-                    { return storedRows.passOf(nUnit, pStamps, nValues); });
+                    [&storedRows](quint32 nUnit, qint64 nStamp, quint64 nValues)
+                    { return storedRows.holds(nUnit, nStamp, nValues); });
     CRowKeyCheck keys;
     // Stores the rows whose time stamps are known now: row nRow, the one just read, and rows held.
     const auto insertStored = [&](int nRow)

@@ -93,13 +93,6 @@ public:
     bool storeRows(CImportRowReader& reader, const QList<QStringList>& leadRows, const QStringList& headers,
                    const SInsert& insert);
 
-    // The value a cell stores in the column of the dictionary entry: "-" is 0 (700 for the
-    // pressure, which shows "-" up to 700 hPa), "h:mm" seconds, an empty cell NULL (the empty text
-    // in a text column when bEmptyText: tolVane 100 second-log rows), a serial number below 0
-    // (older exports) that number plus 2^32, and one written with a fraction of zeros ("4731.0",
-    // as spreadsheets save it) the whole number it shows. *pOk is false for a text that is no
-    // value of the column, such as a word in a number column.
-    static QVariant cellValue(int nDictIndex, const QString& strCell, bool bEmptyText, bool* pOk);
     static QString translateDictText(QTranslator& translator, const char* pszText);
 
 private:

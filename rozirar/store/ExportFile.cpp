@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-SAgreedFile agreedFileAt(const QString& strFileName)
+hostfiles::SFileIdentity agreedFileAt(const QString& strFileName)
 {
     return hostfiles::SFileIdentity::At(QFile::encodeName(strFileName).toStdString());
 }
@@ -22,7 +22,7 @@ bool CExportFile::open(QString& strReason)
     return false;
 }
 
-bool CExportFile::commit(const SAgreedFile& agreed, QString& strReason)
+bool CExportFile::commit(const hostfiles::SFileIdentity& agreed, QString& strReason)
 {
     switch (m_replacement.Commit(agreed))
     {

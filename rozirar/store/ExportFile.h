@@ -5,8 +5,7 @@
 #include <QString>
 
 // What a chosen name leads to when the user agrees to write there: no file, or this one.
-using SAgreedFile = hostfiles::SFileIdentity;
-SAgreedFile agreedFileAt(const QString& strFileName);
+hostfiles::SFileIdentity agreedFileAt(const QString& strFileName);
 
 // The file an export is written to: a new file beside the chosen one, put in its place only when
 // complete, so that a cancel or a failure leaves a file there as it was. Only the file the user
@@ -26,7 +25,7 @@ public:
     const QString& fileName() const { return m_strFileName; }
     // Puts the complete export in place of `agreed`. False, with the reason, when it is not in
     // place; the file beside is dropped either way.
-    bool commit(const SAgreedFile& agreed, QString& strReason);
+    bool commit(const hostfiles::SFileIdentity& agreed, QString& strReason);
 
 private:
     QString m_strFileName;

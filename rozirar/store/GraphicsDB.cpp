@@ -2,6 +2,7 @@
 
 #include "DataDict.h"
 #include "SecLogDBBase.h"
+#include "SqliteConnection.h"
 #include "SqliteError.h"
 #include "SqliteStatement.h"
 

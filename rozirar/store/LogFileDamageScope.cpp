@@ -1,5 +1,8 @@
 #include "LogFileDamageScope.h"
 
+#include "SqlIdentifier.h"
+#include "SqliteConnection.h"
+#include "SqliteError.h"
 #include "SqliteStatement.h"
 
 #include <QRegularExpression>

@@ -1,6 +1,9 @@
 #include "LogFileRebuild.h"
 
 #include "LogFileCopy.h"
+#include "SqlIdentifier.h"
+#include "SqliteConnection.h"
+#include "SqliteError.h"
 #include "SqliteStatement.h"
 
 #include <QFile>

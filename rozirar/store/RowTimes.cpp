@@ -16,8 +16,8 @@ const int MAX_HELD = 1 << 16;
 const qint64 SECS_PER_DAY = 86400;
 } // namespace
 
-CRowTimes::CRowTimes(int nTimeSpan, qint64 nStep, StoredPass storedPass)
-    : m_nTimeSpan(nTimeSpan), m_nStep(nStep), m_storedPass(std::move(storedPass))
+CRowTimes::CRowTimes(int nTimeSpan, qint64 nStep, StoredAt storedAt)
+    : m_nTimeSpan(nTimeSpan), m_nStep(nStep), m_storedAt(std::move(storedAt))
 {
 }
 
@@ -164,14 +164,15 @@ CRowTimes::EResult CRowTimes::placeHeld(SUnit& unit, const qint64* pNext)
             nTurn = i;
 
     QVector<int> passes(rows.size(), 0);
+    QVector<bool> told(rows.size(), nTurn >= 0);
     if (nTurn >= 0)
         for (int i = 0; i < rows.size(); ++i)
             passes[i] = (i < nTurn) == (nDirection > 0) ? 0 : 1;
     else
-        passesInTimeOrder(unit, rows, pNext, &passes);
+        passesInTimeOrder(unit, rows, pNext, &passes, &told);
     for (int i = 0; i < rows.size(); ++i)
     {
-        const EResult result = place(unit, *rows[i], passes[i]);
+        const EResult result = place(unit, *rows[i], passes[i], told[i]);
         if (result != RT_OK)
             return result;
     }
@@ -179,7 +180,7 @@ CRowTimes::EResult CRowTimes::placeHeld(SUnit& unit, const qint64* pNext)
 }
 
 void CRowTimes::passesInTimeOrder(const SUnit& unit, const QVector<const SHeld*>& rows, const qint64* pNext,
-                                  QVector<int>* pPasses) const
+                                  QVector<int>* pPasses, QVector<bool>* pTold) const
 {
     // The rows of a minute side by side: the first is its first pass, the next its second.
     QSet<qint64> shownTwice;
@@ -206,6 +207,20 @@ void CRowTimes::passesInTimeOrder(const SUnit& unit, const QVector<const SHeld*>
                 return true;
         return m_nStep > 0 && (placedIn(nFirst - m_nStep, nPass) || placedIn(nLast + m_nStep, nPass));
     };
+    // Whether a run from nFirst to nLast, shifted by nShift, comes nearer than the repeated period
+    // to a row outside the hour before or after it: the other pass is then a period further off.
+    const auto nearOutside = [&](qint64 nFirst, qint64 nLast, qint64 nShift, qint64 nPeriod)
+    {
+        for (const qint64* pOutside : {unit.bOutside ? &unit.nLastOutside : nullptr, pNext})
+            if (pOutside)
+            {
+                const qint64 nGap =
+                    *pOutside < nFirst + nShift ? nFirst + nShift - *pOutside : *pOutside - (nLast + nShift);
+                if (nGap > 0 && nGap < nPeriod)
+                    return true;
+            }
+        return false;
+    };
     for (int i = 0; i < rows.size();)
     {
         const qint64 nMinute = rows[i]->instants[0];
@@ -230,19 +245,30 @@ void CRowTimes::passesInTimeOrder(const SUnit& unit, const QVector<const SHeld*>
         while (m_nStep > 0 && inBoth(nLast + m_nStep))
             nLast += m_nStep;
         const qint64 nShift = rows[i]->instants[1] - nMinute;
-        const int nPass = joins(nFirst, nLast, 1, nShift) && !joins(nFirst, nLast, 0, 0) ? 1 : 0;
+        const bool bJoinsSecond = joins(nFirst, nLast, 1, nShift);
+        const bool bTold = bJoinsSecond != joins(nFirst, nLast, 0, 0);
+        const bool bNearSecond = nearOutside(nFirst, nLast, nShift, nShift);
+        const int nPass = bTold                                                  ? bJoinsSecond
+                          : bNearSecond != nearOutside(nFirst, nLast, 0, nShift) ? bNearSecond
+                                                                                 : 0;
         for (; i < nEnd; ++i)
+        {
             (*pPasses)[i] = nPass;
+            (*pTold)[i] = bTold;
+        }
     }
 }
 
-CRowTimes::EResult CRowTimes::place(SUnit& unit, const SHeld& row, int nPass)
+CRowTimes::EResult CRowTimes::place(SUnit& unit, const SHeld& row, int nPass, bool bTold)
 {
     SMinute& minute = unit.minutes[row.instants[0]];
     const qint64 stamps[2] = {stampOf(row.instants[0]), stampOf(row.instants[1])};
-    // A row the database holds at either instant of its minute is that row, unless this file put
-    // another row there.
-    const int nStored = m_storedPass ? m_storedPass(unit.nUnit, stamps, row.nValues) : -1;
+    // A row the database holds at the instant the file tells, or where it tells none at either
+    // instant of its minute, is that row, unless this file put another row there.
+    int nStored = -1;
+    for (int p = bTold ? nPass : 0; m_storedAt && nStored < 0 && p <= (bTold ? nPass : 1); ++p)
+        if (m_storedAt(unit.nUnit, stamps[p], row.nValues))
+            nStored = p;
     if (nStored >= 0 && (!minute.placed[nStored] || minute.values[nStored] == row.nValues))
     {
         minute.placed[nStored] = true;

@@ -20,9 +20,11 @@
 // never go back (sorted by time), the first of two different rows of a minute is its first pass,
 // and a run of minutes shown once goes to the pass in which it advances by the file's own step to
 // a row outside the hour or to a minute placed in that pass only (through minutes shown twice next
-// to it); where neither pass or both do, the first pass. A gap splits a run. A row whose cells
-// equal a row placed at the same minute is its copy, and so is one the database holds at either
-// instant of its minute.
+// to it); where neither pass or both do, the pass in which it comes nearer than the repeated period
+// to the unit's nearest rows outside the hour, where only one does (one missing row must not move a
+// run by an hour); else the first pass. A gap splits a run. A row whose cells equal a row placed at
+// the same minute is its copy, and so is one the database holds at the instant the file tells (by a
+// time going back or by the step); where the file does not tell, at either instant of its minute.
 class CRowTimes
 {
 public:
@@ -39,13 +41,13 @@ public:
         qint64 nStamp;
     };
 
-    // Which pass of a repeated minute the database holds a row of the unit in with the same cells
-    // (CRowKeyCheck::valuesOf): 0 or 1 by the stamps of the two passes, -1 for none.
-    using StoredPass = std::function<int(quint32 nUnit, const qint64* pStamps, quint64 nValues)>;
+    // Whether the database holds a row of the unit at the stamp with the same cells
+    // (CRowKeyCheck::valuesOf).
+    using StoredAt = std::function<bool(quint32 nUnit, qint64 nStamp, quint64 nValues)>;
 
     // nTimeSpan: -1 for minute rows; nStep: the file's own step between rows of a unit, 0 when
     // unknown.
-    CRowTimes(int nTimeSpan, qint64 nStep, StoredPass storedPass);
+    CRowTimes(int nTimeSpan, qint64 nStep, StoredAt storedAt);
 
     // Takes the next row of the file: nUnit its serial number, nValues its cells as they are stored
     // (CRowKeyCheck::valuesOf). A copy of the unit's row before, or of a row already placed at the
@@ -102,16 +104,18 @@ private:
     // Decides the passes of the held rows; pNext: the instant of the unit's row after them, null
     // when there is none.
     EResult placeHeld(SUnit& unit, const qint64* pNext);
-    // The passes of rows that never go back, into pPasses.
+    // The passes of rows that never go back, into pPasses; pTold: whether the step tells each one
+    // (a nearer gap, the order of a minute shown twice or the first pass where nothing tells do
+    // not).
     void passesInTimeOrder(const SUnit& unit, const QVector<const SHeld*>& rows, const qint64* pNext,
-                           QVector<int>* pPasses) const;
-    EResult place(SUnit& unit, const SHeld& row, int nPass);
+                           QVector<int>* pPasses, QVector<bool>* pTold) const;
+    EResult place(SUnit& unit, const SHeld& row, int nPass, bool bTold);
     qint64 stampOf(qint64 nMinute) const;
 
     CLocalTimeParser m_parser;
     int m_nTimeSpan;
     qint64 m_nStep;
-    StoredPass m_storedPass;
+    StoredAt m_storedAt;
     std::unordered_map<quint32, SUnit> m_units;
     int m_nHeld = 0; // rows held, of all units
     quint32 m_nLastUnit = 0;

@@ -1,39 +1,5 @@
 #include "SqliteStatement.h"
 
-#include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QVariant>
-
-namespace
-{
-// The start waits as briefly for another program's lock as the user-interface thread does.
-constexpr int BUSY_TIMEOUT_MS = 500;
-} // namespace
-
-sqlite3* sqliteHandle(const QSqlDatabase& db)
-{
-    const QVariant handle = db.isOpen() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
-
-UDatabase openedDatabase(const QString& strPath, int nFlags)
-{
-    sqlite3* pHandle = nullptr;
-    sqlite3_open_v2(strPath.toUtf8().constData(), &pHandle, nFlags, nullptr);
-    UDatabase pDb(pHandle, sqlite3_close);
-    if (pDb)
-        sqlite3_busy_timeout(pDb.get(), BUSY_TIMEOUT_MS);
-    return pDb;
-}
-
-QSqlError outOfMemory()
-{
-    return QSqlError(QStringLiteral("QSQLITE"), QStringLiteral("out of memory"), QSqlError::ConnectionError,
-                     QString::number(SQLITE_NOMEM));
-}
-
 UStatement prepared(sqlite3* pDb, const QByteArray& statement)
 {
     sqlite3_stmt* pStatement = nullptr;
@@ -68,7 +34,34 @@ bool run(sqlite3* pDb, const QString& strStatement, QList<QStringList>* pRows, c
     return nStep == SQLITE_DONE;
 }
 
-QString quotedName(QString strName)
+void bindValue(sqlite3_stmt* pStatement, int nIndex, const QVariant& value)
 {
-    return QLatin1Char('"') + strName.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    if (value.isNull())
+        sqlite3_bind_null(pStatement, nIndex);
+    else if (value.type() == QVariant::Double)
+        sqlite3_bind_double(pStatement, nIndex, value.toDouble());
+    else if (value.type() == QVariant::String)
+    {
+        const QString strText = value.toString();
+        sqlite3_bind_text16(pStatement, nIndex, strText.utf16(), strText.size() * int(sizeof(QChar)),
+                            SQLITE_TRANSIENT);
+    }
+    else
+        sqlite3_bind_int64(pStatement, nIndex, value.toLongLong());
+}
+
+QVariant columnValue(sqlite3_stmt* pStatement, int nColumn)
+{
+    switch (sqlite3_column_type(pStatement, nColumn))
+    {
+    case SQLITE_INTEGER:
+        return qint64(sqlite3_column_int64(pStatement, nColumn));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(pStatement, nColumn);
+    case SQLITE_NULL:
+        return QVariant(QVariant::String);
+    default:
+        return QString(static_cast<const QChar*>(sqlite3_column_text16(pStatement, nColumn)),
+                       sqlite3_column_bytes16(pStatement, nColumn) / int(sizeof(QChar)));
+    }
 }

@@ -291,7 +291,7 @@ void CGraphicsTab::onExportGraphics()
     // the other type may come on the port, and the page is made anew for it.
     const QImage image = renderImage().toImage();
     const QStringList filters = {tr("PNG files (*.png)"), tr("JPEG files (*.jpg)"), tr("Any files (*.*)")};
-    SAgreedFile agreed;
+    hostfiles::SFileIdentity agreed;
     const QString strFileName =
         GetExportFileName(tr("File name for Diagram"), filters, QString(), QStringLiteral("png"), agreed);
     if (strFileName.isEmpty())

@@ -1,3 +1,4 @@
+#include "CellValue.h"
 #include "CommonTranslations.h"
 #include "DBImportData.h"
 #include "DescriptorWriter.h"
@@ -1307,7 +1308,7 @@ void TestDBImport::exportKilledAtAnyWriteLeavesOneContentWhole()
     const CLogExport logExport(view);
     const auto exportTo = [&logExport](const QString& path)
     {
-        const SAgreedFile agreed = agreedFileAt(path);
+        const hostfiles::SFileIdentity agreed = agreedFileAt(path);
         CExportFile file(path);
         QString strReason;
         if (!file.open(strReason))
@@ -1630,7 +1631,7 @@ void TestDBImport::serialNumberWithAFraction()
     QFETCH(bool, valid);
     QFETCH(qint64, stored);
     bool ok = false;
-    const QVariant value = CDBImportData::cellValue(DDI_SerialNumber, cell, false, &ok);
+    const QVariant value = cellValue(DDI_SerialNumber, cell, false, &ok);
     QCOMPARE(ok, valid);
     if (valid)
         QCOMPARE(value.toLongLong(), stored);
@@ -1778,9 +1779,10 @@ void TestDBImport::repeatedHourSlicesAndMerges()
     // such slices merged in either order, one after the other or sorted either way, imported back
     // into its source database adds no row and changes none; into an empty one, it stores exactly
     // the rows of the slices, each at the instant the file tells. Where it tells none (a run of
-    // minutes shown once that advances by the step to no row outside the hour in its pass), the
-    // row is stored at one of its minute's two instants. Left out are the merges no file can tell
-    // from another: the slice merged first shows a minute only in its second pass and the other one
+    // minutes shown once that advances by the step to no row outside the hour in its pass, nor
+    // comes nearer than the repeated period to one), the row is stored at one of its minute's two
+    // instants. Slices that start inside the second pass leave one row out. Left out are the merges no file
+    // can tell from another: the slice merged first shows a minute only in its second pass and the other one
     // shows its first pass.
     QFETCH(QByteArray, zone);
     QFETCH(bool, plus);
@@ -1839,9 +1841,36 @@ void TestDBImport::repeatedHourSlicesAndMerges()
     struct SSlice
     {
         int from;
-        int to; // past the last
+        int to;           // past the last
+        int missing = -1; // a row left out
     };
-    const auto holds = [](const SSlice& s, int r) { return r >= s.from && r < s.to; };
+    const auto holds = [](const SSlice& s, int r) { return r >= s.from && r < s.to && r != s.missing; };
+    const auto linesOf = [&](const SSlice& s)
+    {
+        QStringList of = lines.mid(s.from, s.to - s.from);
+        if (s.missing >= 0)
+            of.removeAt(s.missing - s.from);
+        return of;
+    };
+    // From a row of the second pass to a few rows past the hour, one row after the first left out:
+    // a row missing must not move the run of the second pass by an hour.
+    const auto outsideAfter = [&](int a)
+    {
+        while (a < n && pass[a] >= 0)
+            ++a;
+        return a;
+    };
+    QVector<int> secondPass;
+    for (int i = 0; i < n; ++i)
+        if (pass[i] == 1 && outsideAfter(i) + 2 <= n && i + 4 <= n)
+            secondPass.append(i);
+    const auto secondPassSlice = [&]
+    {
+        const int a = secondPass[random.bounded(secondPass.size())];
+        const int after = outsideAfter(a);
+        const int b = qMin(n, qMax(after + 2, a + 4) + random.bounded(10));
+        return SSlice{a, b, a + 1 + random.bounded(after + 2 - a - 1)};
+    };
     const auto randomSlice = [&]
     {
         for (;;)
@@ -1868,7 +1897,8 @@ void TestDBImport::repeatedHourSlicesAndMerges()
     // Whether a file of the rows inFile tells the instant of row i: outside the repeated hour, a
     // minute shown in both passes, or a run of minutes shown once whose pass advances by the step
     // to a row outside the hour (through minutes shown twice next to it) where the other pass does
-    // not, or neither does and it is the first pass.
+    // not; where neither or both do, whose pass comes nearer than the repeated period to a row
+    // outside the hour where the other does not; else it is the first pass.
     const auto told = [&](const QVector<bool>& inFile, int i)
     {
         if (pass[i] < 0)
@@ -1894,27 +1924,43 @@ void TestDBImport::repeatedHourSlicesAndMerges()
             hi += step;
         const auto joins = [&](qint64 by)
         { return outside.contains(lo + by - step) || outside.contains(hi + by + step); };
-        return (joins(shift[i]) && !joins(0) ? 1 : 0) == pass[i];
+        const auto near = [&](qint64 by)
+        {
+            for (const qint64 row : outside)
+            {
+                const qint64 gap = row < lo + by ? lo + by - row : row - (hi + by);
+                if (gap > 0 && gap < shift[i])
+                    return true;
+            }
+            return false;
+        };
+        const int decided = joins(shift[i]) != joins(0)  ? joins(shift[i])
+                            : near(shift[i]) && !near(0) ? 1
+                                                         : 0;
+        return decided == pass[i];
     };
     const int nCases = 8;
-    for (int c = 0; c < nCases; ++c)
+    const int nSecondPassCases = secondPass.isEmpty() ? 0 : 4;
+    for (int c = 0; c < nCases + nSecondPassCases; ++c)
     {
-        QVector<SSlice> slices{randomSlice()};
+        const bool fromSecondPass = c >= nCases;
+        QVector<SSlice> slices{fromSecondPass ? secondPassSlice() : randomSlice()};
         QString description;
         QStringList file;
         bool appended = false;
-        if (random.bounded(2) == 0)
+        if (fromSecondPass || random.bounded(2) == 0)
         {
             const int order = random.bounded(4);
-            file = lines.mid(slices[0].from, slices[0].to - slices[0].from);
+            file = linesOf(slices[0]);
             if (order == 1)
                 std::reverse(file.begin(), file.end());
             else if (order > 1)
                 sortByTime(file, order == 3);
             description =
-                QString("rows %1 to %2, %3")
+                QString("rows %1 to %2%3, %4")
                     .arg(slices[0].from)
                     .arg(slices[0].to - 1)
+                    .arg(slices[0].missing >= 0 ? QString(" but %1").arg(slices[0].missing) : QString())
                     .arg(QStringList{"as exported", "reversed", "sorted", "sorted newest first"}[order]);
         }
         else
@@ -1955,7 +2001,7 @@ void TestDBImport::repeatedHourSlicesAndMerges()
             QVector<bool> inFile(n, false);
             for (const SSlice& s : of)
                 for (int i = s.from; i < s.to; ++i)
-                    inFile[i] = true;
+                    inFile[i] = inFile[i] || holds(s, i);
             return inFile;
         };
         const QVector<bool> inFile = rowsOf(slices);
@@ -2001,9 +2047,10 @@ void TestDBImport::repeatedHourJoinedByTheStep_data()
 {
     // Rows at the instants given (UTC), each holding its number; the file shows them in local time.
     QTest::addColumn<QByteArray>("zone");
-    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("headers");
     QTest::addColumn<QList<qint64>>("instants");
-    QTest::addColumn<bool>("storedBefore"); // the database holds the file's rows already
+    QTest::addColumn<bool>("storedBefore");        // the database holds the file's rows already
+    QTest::addColumn<QList<qint64>>("heldBefore"); // and rows at these instants, numbered from 0
     const qint64 berlin = BERLIN_2025_CHANGE;
     const qint64 havana = 1793509200;   // 01.11.2026 01:00 -> 00:00
     const qint64 lordHowe = 1775314800; // 05.04.2026 02:00 -> 01:30
@@ -2016,80 +2063,133 @@ void TestDBImport::repeatedHourJoinedByTheStep_data()
             << QByteArray("Europe/Berlin") << "TIM;SNR;HOU"
             << QList<qint64>{berlin - 180,        berlin - 120,        berlin - 60,
                              berlin + day + 3600, berlin + day + 3660, berlin + day + 3720}
-            << before;
+            << before << QList<qint64>{};
         // Until 23:59 summer time, on again at 00:57 standard time.
         QTest::addRow("Havana, second pass after a gap%s", into)
             << QByteArray("America/Havana") << "TIM;SNR;HOU"
             << QList<qint64>{havana - 3720, havana - 3660, havana + 3420, havana + 3480,
                              havana + 3540, havana + 3600, havana + 3660}
-            << before;
+            << before << QList<qint64>{};
         // Day entries at 01:10 UTC: the one of the change's day shows 02:10 of the second pass.
         QTest::addRow("day entry in the second pass%s", into)
             << QByteArray("Europe/Berlin") << "TIM;SNR;RES"
             << QList<qint64>{berlin + 600 - day, berlin + 600, berlin + 600 + day, berlin + 600 + 2 * day}
-            << before;
+            << before << QList<qint64>{};
     }
     QTest::newRow("Berlin, second pass after a gap of 90 minutes")
         << QByteArray("Europe/Berlin") << "TIM;SNR;HOU"
         << QList<qint64>{berlin - 5520, berlin - 5460, berlin + 3420,
                          berlin + 3480, berlin + 3540, berlin + 3600}
-        << false;
+        << false << QList<qint64>{};
     QTest::newRow("Berlin, second pass after a gap of a week")
         << QByteArray("Europe/Berlin") << "TIM;SNR;HOU"
         << QList<qint64>{berlin - 7 * day - 60, berlin - 7 * day, berlin + 3540, berlin + 3600, berlin + 3660}
-        << false;
+        << false << QList<qint64>{};
     // 01:56-01:59 of the second half hour, after a gap from 00:59 summer time.
     QTest::newRow("Lord Howe, second pass after a gap")
         << QByteArray("Australia/Lord_Howe") << "TIM;SNR;HOU"
         << QList<qint64>{lordHowe - 3720, lordHowe - 3660, lordHowe + 1560, lordHowe + 1620,
                          lordHowe + 1680, lordHowe + 1740, lordHowe + 1800}
-        << false;
+        << false << QList<qint64>{};
     // Wholly inside the second pass: no file tells it, the rows the database holds do. Quarter-hour
     // entries sit at :30 seconds, so the file's minute gives either pass's stamp.
     QTest::newRow("minute rows wholly inside the second pass, into their own database")
         << QByteArray("Europe/Berlin") << "TIM;SNR;HOU"
-        << QList<qint64>{berlin + 600, berlin + 660, berlin + 720} << true;
+        << QList<qint64>{berlin + 600, berlin + 660, berlin + 720} << true << QList<qint64>{};
     QTest::newRow("quarter-hour entries wholly inside the second pass, into their own database")
         << QByteArray("Europe/Berlin") << "TIM;SNR;RES"
-        << QList<qint64>{berlin + 450, berlin + 1350, berlin + 2250} << true;
+        << QList<qint64>{berlin + 450, berlin + 1350, berlin + 2250} << true << QList<qint64>{};
+    // Rows every step from the instant on, but those left out (their numbers count on).
+    const auto every = [](qint64 from, qint64 step, int count, const QList<int>& missing = {})
+    {
+        QList<qint64> instants;
+        for (int i = 0; i < count; ++i)
+            if (!missing.contains(i))
+                instants << from + step * i;
+        return instants;
+    };
+    // Starting in the second pass with a row missing: read as the first pass the run is over an
+    // hour from the rows after it, read as the second a few minutes.
+    QTest::newRow("Berlin, from 02:30 of the second pass, 03:00 missing")
+        << QByteArray("Europe/Berlin") << "TIM;SNR;HOU" << every(berlin + 1800, 60, 150, {30}) << false
+        << QList<qint64>{};
+    QTest::newRow("Berlin, from 02:30 of the second pass, 02:45 missing")
+        << QByteArray("Europe/Berlin") << "TIM;SNR;HOU" << every(berlin + 1800, 60, 150, {15}) << false
+        << QList<qint64>{};
+    const qint64 santiago = 1775358000; // 05.04.2026 00:00 -> 23:00
+    QTest::newRow("Santiago, from 23:30 of the second pass, 00:00 missing")
+        << QByteArray("America/Santiago") << "TIM;SNR;HOU" << every(santiago + 1800, 60, 150, {30}) << false
+        << QList<qint64>{};
+    QTest::newRow("Berlin, quarter-hour entries from 02:37 of the second pass, 03:07 missing")
+        << QByteArray("Europe/Berlin") << "TIM;SNR;RES" << every(berlin + 2250, 900, 10, {2}) << false
+        << QList<qint64>{};
+    QTest::newRow("Santiago, quarter-hour entries of a plus from 23:37 of the second pass, 00:07 missing")
+        << QByteArray("America/Santiago") << "TIM;SNR;QEA" << every(santiago + 2250, 900, 10, {2}) << false
+        << QList<qint64>{};
+    // The database holds the first pass; the file shows the second pass with the same cells, then
+    // the hour after: by the step, its rows are the second pass, where the database holds nothing.
+    QTest::newRow("second pass equal to the first pass stored, plus")
+        << QByteArray("Europe/Berlin") << "TIM;SNR;QEU" << every(berlin, 60, 120) << false
+        << every(berlin - 3600, 60, 60);
+    QTest::newRow("second pass equal to the first pass stored")
+        << QByteArray("Europe/Berlin") << "TIM;SNR;HOU" << every(berlin, 60, 120) << false
+        << every(berlin - 3600, 60, 60);
+    QTest::newRow("second-pass quarter-hour entries equal to the first pass stored")
+        << QByteArray("Europe/Berlin") << "TIM;SNR;RES" << every(berlin + 450, 900, 8) << false
+        << every(berlin - 3600 + 450, 900, 4);
 }
 
 void TestDBImport::repeatedHourJoinedByTheStep()
 {
     // A run of rows shown once in the repeated hour goes to the pass in which it advances by the
-    // file's step to the unit's rows outside the hour; a row the database holds at either instant
-    // of its minute is that row and adds nothing.
+    // file's step to the unit's rows outside the hour, else to the one in which it comes nearer
+    // than the repeated period to them; a row the database holds at the instant the step tells, or
+    // where nothing tells at either instant of its minute, is that row and adds nothing.
     QFETCH(QByteArray, zone);
-    QFETCH(QString, header);
+    QFETCH(QString, headers);
     QFETCH(QList<qint64>, instants);
     QFETCH(bool, storedBefore);
+    QFETCH(QList<qint64>, heldBefore);
     const CZoneForTest local(zone);
-    const bool minutes = header.endsWith("HOU");
-    const QString table = minutes ? "ValueLogs" : "SecLogs";
+    // The value's header and the column it is stored in: HOU and RES of a tolVane 100, minute
+    // rows (QEU) and quarter-hour entries (QEA, stored in AQE) of a plus.
+    const QString header = headers.section(';', 2, 2);
+    const bool minutes = header == "HOU" || header == "QEU";
+    const bool plus = header == "QEU" || header == "QEA";
+    const QString value = header == "QEA" ? "AQE" : header;
+    const QString table = QString(minutes ? "ValueLogs" : "SecLogs") + (plus ? "70" : "");
     const int span = minutes ? -1 : instants[1] - instants[0] == 86400 ? 1 : 0;
+    QVERIFY(CMinuteLogDB70("UIThread").createTable() && CSecLogDB70("UIThread").createTable());
+    const auto store = [&](qint64 instant, int number)
+    {
+        const QString spanColumn = minutes ? QString() : QString("LTS, ");
+        const QString spanValue = minutes ? QString() : QString("%1, ").arg(span);
+        exec(QString("INSERT INTO %1 (LogTimestamp, SNR, %2%3) VALUES (%4, 1, %5%6)")
+                 .arg(table, spanColumn, value)
+                 .arg(instant)
+                 .arg(spanValue)
+                 .arg(number));
+    };
     QStringList lines;
-    QStringList expected;
+    QMap<qint64, QString> expected;
     for (int i = 0; i < instants.size(); ++i)
     {
         lines << QString("%1;1;%2").arg(stamp(instants[i])).arg(i);
-        expected << QString("%1=%2").arg(instants[i]).arg(i);
-        if (storedBefore && minutes)
-            exec(QString("INSERT INTO ValueLogs (LogTimestamp, SNR, HOU) VALUES (%1, 1, %2)")
-                     .arg(instants[i])
-                     .arg(i));
-        else if (storedBefore)
-            exec(QString("INSERT INTO SecLogs (LogTimestamp, SNR, LTS, RES) VALUES (%1, 1, %2, %3)")
-                     .arg(instants[i])
-                     .arg(span)
-                     .arg(i));
+        expected.insert(instants[i], QString("%1=%2").arg(instants[i]).arg(i));
+        if (storedBefore)
+            store(instants[i], i);
+    }
+    for (int i = 0; i < heldBefore.size(); ++i)
+    {
+        store(heldBefore[i], i);
+        expected.insert(heldBefore[i], QString("%1=%2").arg(heldBefore[i]).arg(i));
     }
     CBoxAnswerer boxes;
-    QVERIFY2(importCsv(header + '\n' + lines.join('\n') + '\n'), qPrintable(boxes.seen.value(0).text));
-    const QString value = header.section(';', 2, 2);
+    QVERIFY2(importCsv(headers + '\n' + lines.join('\n') + '\n'), qPrintable(boxes.seen.value(0).text));
     QStringList stored;
     for (const QVariantMap& row : rows(QString("SELECT * FROM %1 ORDER BY LogTimestamp").arg(table)))
         stored << QString("%1=%2").arg(row["LogTimestamp"].toLongLong()).arg(row[value].toInt());
-    QCOMPARE(stored, expected);
+    QCOMPARE(stored, expected.values());
 }
 
 void TestDBImport::otherCellsAtTheOtherInstantAreAnotherRow()
