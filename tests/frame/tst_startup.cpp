@@ -139,7 +139,7 @@ private slots:
     void everySettingsFileIsChecked();
     void noLookOutlastsItsLimit_data();
     void noLookOutlastsItsLimit();
-    void aStalledLookHoldsNoStart();
+    void aStalledLookHoldsNothingOfTheProgram();
 
     void initTestCase();
     void cleanup();
@@ -381,20 +381,20 @@ QByteArray contents(const QString& name)
 }
 
 // The settings check's clock: a report that comes takes no time, and once a look stalls (through
-// stall()) the clock runs, so that the limit passes at once, without a real wait.
+// stall()) the clock runs, so that the limit passes at once, without a real wait. The looking
+// process says so through a FIFO it opens by name: it keeps no descriptor of the program's.
 class CStallClock
 {
 public:
     CStallClock()
     {
-        if (::pipe2(m_stalled, O_CLOEXEC) != 0)
-            qFatal("no pipe");
+        m_fifo = QFile::encodeName(m_folder.filePath("stalled"));
+        // Read and written here too, so that neither end's opening waits for the other.
+        if (!m_folder.isValid() || ::mkfifo(m_fifo.constData(), 0600) != 0 ||
+            (m_stalled = ::open(m_fifo.constData(), O_RDWR | O_CLOEXEC)) < 0)
+            qFatal("no FIFO");
     }
-    ~CStallClock()
-    {
-        ::close(m_stalled[0]);
-        ::close(m_stalled[1]);
-    }
+    ~CStallClock() { ::close(m_stalled); }
     CStallClock(const CStallClock&) = delete;
     CStallClock& operator=(const CStallClock&) = delete;
 
@@ -406,7 +406,8 @@ public:
     [[noreturn]] void stall() const
     {
         const char byte = 1;
-        if (::write(m_stalled[1], &byte, 1) != 1)
+        const int fd = ::open(m_fifo.constData(), O_WRONLY);
+        if (fd < 0 || ::write(fd, &byte, 1) != 1)
             ::_exit(1);
         for (;;)
             ::pause();
@@ -416,7 +417,7 @@ public:
 private:
     void wait(int fd, int ms)
     {
-        pollfd ready[] = {{fd, POLLIN, 0}, {m_stalled[0], POLLIN, 0}};
+        pollfd ready[] = {{fd, POLLIN, 0}, {m_stalled, POLLIN, 0}};
         if (::poll(ready, 2, m_bStalled ? 0 : -1) < 0)
             qFatal("cannot wait for the report");
         m_bStalled = m_bStalled || (ready[1].revents & POLLIN);
@@ -425,9 +426,88 @@ private:
             m_now += ms;
     }
 
-    int m_stalled[2] = {-1, -1};
+    QTemporaryDir m_folder;
+    QByteArray m_fifo;
+    int m_stalled = -1;
     qint64 m_now = 0;
     bool m_bStalled = false;
+};
+
+// The program's standard descriptors and one more that it has open, each a pipe whose other end
+// this test keeps, as `tolVane-Vozudoz | cat` gives the program its output. Once the program has
+// let go of them (restore()), a pipe that no other process holds shows its end: a reader sees
+// the end of the output, a writer that nobody reads.
+class CProgramPipes
+{
+public:
+    CProgramPipes()
+    {
+        for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO, -1})
+        {
+            int ends[2] = {-1, -1};
+            if (::pipe(ends) != 0)
+                qFatal("no pipe");
+            const bool bRead = fd == STDIN_FILENO; // by the program
+            SPipe pipe{fd, bRead ? ends[1] : ends[0], -1};
+            const int nProgramEnd = bRead ? ends[0] : ends[1];
+            if (fd < 0)
+                pipe.nProgram = nProgramEnd; // open at a number of its own
+            else
+            {
+                pipe.nSaved = ::dup(fd);
+                ::dup2(nProgramEnd, fd);
+                ::close(nProgramEnd);
+            }
+            m_pipes << pipe;
+        }
+    }
+    ~CProgramPipes()
+    {
+        restore();
+        for (const SPipe& pipe : m_pipes)
+            ::close(pipe.nTest);
+    }
+    CProgramPipes(const CProgramPipes&) = delete;
+    CProgramPipes& operator=(const CProgramPipes&) = delete;
+
+    // The program lets go: its standard descriptors are what they were, the other one is closed.
+    void restore()
+    {
+        for (SPipe& pipe : m_pipes)
+        {
+            if (pipe.nSaved >= 0)
+            {
+                ::dup2(pipe.nSaved, pipe.nProgram);
+                ::close(pipe.nSaved);
+            }
+            else if (pipe.nProgram > STDERR_FILENO)
+                ::close(pipe.nProgram);
+            pipe.nSaved = -1;
+            pipe.nProgram = -1;
+        }
+    }
+    // The pipes another process still holds.
+    QStringList held() const
+    {
+        const char* const names[] = {"standard input", "standard output", "standard error", "another one"};
+        QStringList held;
+        for (int i = 0; i < m_pipes.size(); ++i)
+        {
+            pollfd end = {m_pipes[i].nTest, 0, 0};
+            if (::poll(&end, 1, 0) < 0 || !(end.revents & (i == 0 ? POLLERR : POLLHUP)))
+                held << names[i];
+        }
+        return held;
+    }
+
+private:
+    struct SPipe
+    {
+        int nProgram; // the program's descriptor
+        int nTest;    // the other end
+        int nSaved;   // what the standard descriptor was
+    };
+    QList<SPipe> m_pipes;
 };
 } // namespace
 
@@ -657,14 +737,16 @@ void TestStartup::noLookOutlastsItsLimit()
     QCOMPARE(check.sources(), first == 0 ? CAppSettings::NO_FILE : CAppSettings::OWN_FILE_ONLY);
 }
 
-void TestStartup::aStalledLookHoldsNoStart()
+void TestStartup::aStalledLookHoldsNothingOfTheProgram()
 {
 #ifndef TOLVANE_TEST_FUSE
     QSKIP("built without libfuse3");
 #else
     // The program's settings file is a link onto a file system whose lookup of the file stalls:
     // the look waits in the kernel, where a kill does not reach it. The check killed the looking
-    // process and then waited for it, so the start waited as long as the file system did.
+    // process and then waited for it, so the start waited as long as the file system did. And the
+    // abandoned look kept what the program had open: `tolVane-Vozudoz | cat` ended after the
+    // limit, but cat waited for the file system.
     CStalledMount mount;
     if (!mount.isReady())
         QSKIP(qPrintable(mount.failure()));
@@ -682,9 +764,12 @@ void TestStartup::aStalledLookHoldsNoStart()
                        if (::poll(ready, 2, -1) > 0 && (ready[1].revents & POLLIN))
                            now += ms;
                    });
+    CProgramPipes pipes;
     check.run();
+    pipes.restore();
 
     QVERIFY2(!mount.isAnswered(), "the check waited for the stalled look");
+    QCOMPARE(pipes.held(), QStringList());
     QCOMPARE(check.findings().size(), 1);
     QCOMPARE(check.findings()[0].strPath, own);
     QCOMPARE(check.findings()[0].eReason, CSettingsCheck::NOT_READ_IN_TIME);
