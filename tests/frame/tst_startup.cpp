@@ -614,6 +614,7 @@ private:
 
 void TestStartup::initTestCase()
 {
+    SingleInstanceSituation::useOwnSegments();
     QVERIFY(m_systemFolder.isValid());
     qputenv("XDG_CONFIG_DIRS", QFile::encodeName(m_systemFolder.path()));
     nameVozudoz();

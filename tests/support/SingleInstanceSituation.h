@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <pwd.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -24,6 +25,15 @@
 
 namespace SingleInstanceSituation
 {
+// Gives the test's processes segments and locks of their own where it can (as root): this machine
+// keeps those that killed copies of other runs left behind, and a key file of this run may get the
+// number of one of their deleted key files and meet them.
+inline void useOwnSegments()
+{
+    if (::geteuid() == 0)
+        ::unshare(CLONE_NEWIPC);
+}
+
 // Columns: the situation, and whether it is another instance; otherwise the folder of the key's
 // files cannot be written, and the text names it.
 inline void addRows()

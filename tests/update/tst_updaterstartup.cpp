@@ -38,6 +38,7 @@ private:
 
 void TestUpdaterStartup::initTestCase()
 {
+    SingleInstanceSituation::useOwnSegments();
     qunsetenv("TOLVANE_UNIT_PORT");
 }
 
