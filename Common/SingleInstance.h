@@ -26,8 +26,8 @@ QString userSingleInstanceKey();
 // Gives the segment the user's key and creates it, after removing one left behind by an instance
 // that was killed (on this platform the system keeps a segment after its last user died), also
 // where its key file was deleted since. One user's copies check one after another, so a copy
-// starting beside another is told it runs. Only a segment that a copy of the user's is attached
-// to is another instance; the folder is refused only when it is missing or no file can be made
+// starting beside another is told it runs. Only a segment that one of the user's programs is
+// attached to is another instance; the folder is refused only when it is missing or no file can be made
 // there, and then no file goes elsewhere. A copy that keeps the turn too long (stopped, or
 // stalled) is taken for another instance; a file of the turn's name that is not the user's own is
 // passed by, and the start goes on without the turn.
