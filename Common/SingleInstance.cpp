@@ -85,10 +85,16 @@ bool folderTakesAFile(const QString& strFolder)
     return probe.open();
 }
 
-QString keyFolder(const QSharedMemory& segment)
+// The folder of the key's files: the temporary folder, which Qt resolves (TMPDIR, else /tmp). A
+// missing one resolves to nothing, and Qt would put the files into the root folder: then it is
+// the folder as named.
+QString keyFolder()
 {
-    // The native key of the segment is the path of its key file.
-    return QFileInfo(segment.nativeKey()).path();
+    const QString strResolved = QDir::tempPath();
+    if (!strResolved.isEmpty())
+        return strResolved;
+    const QString strNamed = qEnvironmentVariable("TMPDIR");
+    return QDir::cleanPath(strNamed.isEmpty() ? QStringLiteral("/tmp") : strNamed);
 }
 } // namespace
 
@@ -99,8 +105,11 @@ QString userSingleInstanceKey()
 
 ESingleInstance acquireSingleInstance(QSharedMemory& segment)
 {
+    // Before the key is given: giving it makes a key file.
+    if (QDir::tempPath().isEmpty())
+        return ESingleInstance::FOLDER_REFUSED;
     segment.setKey(userSingleInstanceKey());
-    const QString strFolder = keyFolder(segment);
+    const QString strFolder = keyFolder();
     const CAcquisitionLock lock(strFolder + QLatin1Char('/') + userSingleInstanceKey() +
                                 QStringLiteral(".lock"));
     if (!lock.given())
@@ -108,16 +117,25 @@ ESingleInstance acquireSingleInstance(QSharedMemory& segment)
     for (int i = 0; i < ATTEMPTS; ++i)
     {
         {
-            // Attaching and detaching again destroys a segment nobody else is attached to.
+            // Attaching and detaching again destroys a segment nobody else is attached to. One
+            // this user may not attach to, or whose lock this user may not use, is another
+            // user's, met by a key file of ours that got the number of one of theirs.
             QSharedMemory stale(segment.key());
             if (stale.attach())
                 stale.detach();
+            else if (stale.error() == QSharedMemory::PermissionDenied)
+                return ESingleInstance::OTHER_USERS_LEFTOVER;
         }
+        // A segment's key is made of its key file's number. A key file this attempt makes anew
+        // may get the number of one deleted with a killed copy's segment still there (a temporary
+        // folder emptied by a cleaner): a segment met then is that leftover, which the next
+        // attempt removes; a running copy's stays, and then its key file is there.
+        const bool bNewKeyFile = !QFileInfo::exists(segment.nativeKey());
         if (segment.create(1, QSharedMemory::ReadWrite))
             return ESingleInstance::HELD;
-        if (segment.error() == QSharedMemory::AlreadyExists)
+        if (segment.error() == QSharedMemory::AlreadyExists && !bNewKeyFile)
             return ESingleInstance::OTHER_INSTANCE;
-        if (!folderTakesAFile(strFolder))
+        if (segment.error() != QSharedMemory::AlreadyExists && !folderTakesAFile(strFolder))
             return ESingleInstance::FOLDER_REFUSED;
     }
     return ESingleInstance::FAILED;
@@ -133,7 +151,12 @@ QString singleInstanceProblemText(ESingleInstance eResult, const QSharedMemory& 
     if (eResult == ESingleInstance::FOLDER_REFUSED)
         return QCoreApplication::translate("SingleInstance",
                                            "The folder '%1' for the single-instance check cannot be written.")
-            .arg(QDir::toNativeSeparators(keyFolder(segment)));
+            .arg(QDir::toNativeSeparators(keyFolder()));
+    if (eResult == ESingleInstance::OTHER_USERS_LEFTOVER)
+        return QCoreApplication::translate("SingleInstance",
+                                           "The single-instance check is blocked by what a program of "
+                                           "another user holds or left behind, and cannot remove it. The "
+                                           "administrator can remove it.");
     return QCoreApplication::translate("SingleInstance", "The single-instance check failed: %1")
         .arg(segment.errorString());
 }

@@ -10,21 +10,42 @@
 
 namespace
 {
+// Leaves the process nothing of the program's but its report, which it returns: a job that stalls
+// outlives the program, and a descriptor it held would keep a pipe or a file of the program open
+// until the file system answers (a reader of the program's output would wait for it). The
+// standard descriptors read and write /dev/null; what the job prints is of no use to the user.
+int keepOnlyReport(int fdReport)
+{
+    const int nReport = ::fcntl(fdReport, F_DUPFD, STDERR_FILENO + 1);
+    if (nReport < 0)
+        return -1;
+    const int nNull = ::open("/dev/null", O_RDWR);
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+    {
+        if (nNull >= 0)
+            ::dup2(nNull, fd);
+        else
+            ::close(fd);
+    }
+    if (nReport > STDERR_FILENO + 1)
+        ::close_range(STDERR_FILENO + 1, unsigned(nReport) - 1, 0);
+    ::close_range(unsigned(nReport) + 1, ~0u, 0);
+    return nReport;
+}
+
 [[noreturn]] void runJob(const std::function<void(int)>& job, int fdReport)
 {
-    // A failed read just ends the process, whatever handlers the program installed; what it
-    // prints is of no use to the user. A report no longer read ends it too.
+    // A failed read just ends the process, whatever handlers the program installed. A report no
+    // longer read ends it too.
     for (int nSignal : {SIGABRT, SIGSEGV, SIGBUS, SIGPIPE})
         ::signal(nSignal, SIG_DFL);
-    const int nNull = ::open("/dev/null", O_WRONLY);
-    if (nNull >= 0)
-        ::dup2(nNull, STDERR_FILENO);
+    const int nReport = keepOnlyReport(fdReport);
     // Says that the job runs: a report that ends before this says that no job could be started.
     const char cStarted = 0;
     try
     {
-        if (::write(fdReport, &cStarted, 1) == 1)
-            job(fdReport);
+        if (nReport >= 0 && ::write(nReport, &cStarted, 1) == 1)
+            job(nReport);
     }
     catch (...)
     {

@@ -10,7 +10,8 @@
 // The job runs in a grandchild, in a process group of its own; the child between exits at once,
 // so reaping it never waits. Once its report is no longer wanted, the group is killed while the
 // child, not yet reaped, still holds the group's number; the system reaps the grandchild whenever
-// it ends. Forks: start it while this process has no other thread.
+// it ends, and it holds no descriptor of the program's meanwhile but its report (its standard ones
+// are /dev/null). Forks: start it while this process has no other thread.
 class CAbandonableChild
 {
 public:

@@ -59,6 +59,7 @@ QString holdSingleInstanceKey()
         return QCoreApplication::translate("main", "An instance of Update-tolVane100 or tolVane-Vozudoz is "
                                                    "already running.\nIt is not possible to run more than "
                                                    "one of those applications at the same time.");
+    case ESingleInstance::OTHER_USERS_LEFTOVER:
     case ESingleInstance::FOLDER_REFUSED:
     case ESingleInstance::FAILED:
         break;

@@ -894,5 +894,9 @@ Es wurde nichts an den %1 gesendet.</translation>
         <source>The folder &apos;%1&apos; for the single-instance check cannot be written.</source>
         <translation>Der Ordner &apos;%1&apos; für die Prüfung, ob eines der Programme schon läuft, kann nicht beschrieben werden.</translation>
     </message>
+    <message>
+        <source>The single-instance check is blocked by what a program of another user holds or left behind, and cannot remove it. The administrator can remove it.</source>
+        <translation>Die Prüfung, ob eines der Programme schon läuft, wird von etwas blockiert, das ein Programm eines anderen Benutzers belegt oder zurückgelassen hat, und kann es nicht entfernen. Der Administrator kann es entfernen.</translation>
+    </message>
 </context>
 </TS>

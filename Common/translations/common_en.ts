@@ -891,5 +891,9 @@ Nothing was sent to the %1.</source>
         <source>The folder &apos;%1&apos; for the single-instance check cannot be written.</source>
         <translation>The folder &apos;%1&apos; for the single-instance check cannot be written.</translation>
     </message>
+    <message>
+        <source>The single-instance check is blocked by what a program of another user holds or left behind, and cannot remove it. The administrator can remove it.</source>
+        <translation>The single-instance check is blocked by what a program of another user holds or left behind, and cannot remove it. The administrator can remove it.</translation>
+    </message>
 </context>
 </TS>

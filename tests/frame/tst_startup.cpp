@@ -25,10 +25,13 @@
 
 #include <algorithm>
 #include <csignal>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/sem.h>
+#include <sys/shm.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,6 +39,74 @@
 // Start-up refusals that end the program before anything else is created.
 namespace
 {
+// While a CReusedKeyNumber lives: the number every segment's key file of the test's processes
+// gets (-1: their own), and whether the key file of the segment's lock gets it too.
+key_t g_reusedKeyNumber = -1;
+bool g_bLockToo = false;
+
+// Else the key file of a user's lock gets a number of the user's own: no other user's lock has it.
+key_t usersLockNumber(uid_t user)
+{
+    return key_t((g_reusedKeyNumber & 0x00ffff00) | 0x7d000000 | (user & 0xff));
+}
+} // namespace
+
+// The system's key of a file (interposed for the test's processes), of which Qt makes the key of
+// a segment and of its lock: the file's inode number and little else.
+extern "C" key_t ftok(const char* pPath, int nProject) noexcept
+{
+    const QByteArray name = QFileInfo(QFile::decodeName(pPath)).fileName().toLatin1();
+    if (g_reusedKeyNumber != -1 && name.startsWith("qipc_sharedmemory_"))
+        return g_reusedKeyNumber;
+    if (g_reusedKeyNumber != -1 && name.startsWith("qipc_systemsem_"))
+        return g_bLockToo ? g_reusedKeyNumber : usersLockNumber(::geteuid());
+    using Ftok = key_t (*)(const char*, int);
+    static const auto real = reinterpret_cast<Ftok>(::dlsym(RTLD_NEXT, "ftok"));
+    return real(pPath, nProject);
+}
+
+namespace
+{
+// A key file made anew gets the number of one deleted before it, as a file system that reuses
+// inode numbers gives it, so that its key is the deleted one's: while this lives, each segment's
+// key file gets one number, and with bLockToo each lock's as well. At its end, what is left under
+// these numbers goes.
+class CReusedKeyNumber
+{
+public:
+    explicit CReusedKeyNumber(bool bLockToo)
+    {
+        // Never one of Qt's keys, whose top byte is 'Q', nor another test run's.
+        g_reusedKeyNumber = key_t(0x7e000000 | ((::getpid() & 0xffff) << 8));
+        g_bLockToo = bLockToo;
+    }
+    ~CReusedKeyNumber()
+    {
+        const int nSegment = ::shmget(g_reusedKeyNumber, 0, 0);
+        if (nSegment >= 0)
+            ::shmctl(nSegment, IPC_RMID, nullptr);
+        QList<key_t> locks{g_reusedKeyNumber};
+        for (uid_t user = 0; user < 256; ++user)
+            locks << usersLockNumber(user);
+        for (const key_t lock : locks)
+        {
+            const int nLock = ::semget(lock, 0, 0);
+            if (nLock >= 0)
+                ::semctl(nLock, 0, IPC_RMID);
+        }
+        g_reusedKeyNumber = -1;
+    }
+    CReusedKeyNumber(const CReusedKeyNumber&) = delete;
+    CReusedKeyNumber& operator=(const CReusedKeyNumber&) = delete;
+};
+
+// What a start tells: the refusal it showed, or that it went past the check.
+QString toldAtStart()
+{
+    CBoxAnswerer answerer;
+    return runVozudoz(*qApp) == -1 ? answerer.seen.value(0).text : QString("past the check");
+}
+
 bool writeFile(const QString& name, const QByteArray& bytes)
 {
     QFile file(name);
@@ -132,10 +203,12 @@ private slots:
     void singleInstanceCheck_data();
     void singleInstanceCheck();
     void segmentOfCrashedInstanceIsTakenOver();
-    void turnThatIsNotGivenIsAnotherInstance_data();
-    void turnThatIsNotGivenIsAnotherInstance();
+    void onlyTheUsersOwnTurnKeepsAStartOut_data();
+    void onlyTheUsersOwnTurnKeepsAStartOut();
     void singleInstanceOfTwoUsers_data();
     void singleInstanceOfTwoUsers();
+    void killedCopyInAnEmptiedFolder_data();
+    void killedCopyInAnEmptiedFolder();
     void copiesStartedAtOnceFindOneHolder();
     void chosenLanguageHoldsEverywhere();
     void damagedDatabaseIsToldInTheUsersLanguage_data();
@@ -149,7 +222,7 @@ private slots:
     void everySettingsFileIsChecked();
     void noLookOutlastsItsLimit_data();
     void noLookOutlastsItsLimit();
-    void aStalledLookHoldsNoStart();
+    void aStalledLookHoldsNothingOfTheProgram();
 
     void initTestCase();
     void cleanup();
@@ -165,13 +238,16 @@ void TestStartup::singleInstanceCheck_data()
 
 void TestStartup::singleInstanceCheck()
 {
-    // A temporary folder that cannot be written was taken for another instance.
+    // A temporary folder that cannot be written was taken for another instance; where TMPDIR named
+    // a missing folder, the key's files went into the root folder.
     QFETCH(QString, situation);
     QFETCH(bool, otherInstance);
     const SingleInstanceSituation::CSituation current(situation);
     QVERIFY(current.isReady());
+    const CWindowCloser<CMainWindow> closer(&CMainWindow::getInstance); // a start that goes on
     CBoxAnswerer answerer;
     QCOMPARE(runVozudoz(*qApp), -1);
+    QCOMPARE(current.putIntoRoot(), QStringList());
     QCOMPARE(answerer.seen.count(), 1);
     QCOMPARE(answerer.seen[0].icon, QMessageBox::Warning);
     QCOMPARE(answerer.seen[0].title, QString("tolVane-Vozudoz"));
@@ -206,19 +282,20 @@ void TestStartup::segmentOfCrashedInstanceIsTakenOver()
 }
 
 // A copy stalled while it holds the turn keeps a start out as another instance within the limit
-// instead of hanging it; a file of the turn's name that is not this user's own decides nothing.
-void TestStartup::turnThatIsNotGivenIsAnotherInstance_data()
+// instead of hanging it; a file of the turn's name that is not this user's own is passed by, and
+// the start goes on.
+void TestStartup::onlyTheUsersOwnTurnKeepsAStartOut_data()
 {
     QTest::addColumn<bool>("stalledHolder");
-    QTest::addColumn<bool>("held"); // else told as another instance
-    QTest::newRow("a stalled copy holds it") << true << false;
-    QTest::newRow("a link of its name") << false << true;
+    QTest::addColumn<bool>("goesOn"); // the start holds the segment; else told as another instance
+    QTest::newRow("held by a stalled copy") << true << false;
+    QTest::newRow("a link of its name, not the user's own") << false << true;
 }
 
-void TestStartup::turnThatIsNotGivenIsAnotherInstance()
+void TestStartup::onlyTheUsersOwnTurnKeepsAStartOut()
 {
     QFETCH(bool, stalledHolder);
-    QFETCH(bool, held);
+    QFETCH(bool, goesOn);
     QSharedMemory named(userSingleInstanceKey());
     const QByteArray lockPath =
         QFile::encodeName(QFileInfo(named.nativeKey()).path() + '/' + userSingleInstanceKey() + ".lock");
@@ -264,7 +341,7 @@ void TestStartup::turnThatIsNotGivenIsAnotherInstance()
     ::unlink(lockPath.constData());
     segment.detach();
     SingleInstanceSituation::clearKey();
-    QVERIFY(eResult == (held ? ESingleInstance::HELD : ESingleInstance::OTHER_INSTANCE));
+    QVERIFY(eResult == (goesOn ? ESingleInstance::HELD : ESingleInstance::OTHER_INSTANCE));
     QCOMPARE(pauses > 0, stalledHolder);
 }
 
@@ -278,12 +355,7 @@ void TestStartup::singleInstanceOfTwoUsers_data()
 void TestStartup::singleInstanceOfTwoUsers()
 {
     QFETCH(bool, refused);
-    const std::optional<QString> told = SingleInstanceSituation::toldNobody(
-        []
-        {
-            CBoxAnswerer answerer;
-            return runVozudoz(*qApp) == -1 ? answerer.seen.value(0).text : QString("past the check");
-        });
+    const std::optional<QString> told = SingleInstanceSituation::toldNobody(toldAtStart);
     if (!told)
         QSKIP("needs root and a user nobody");
     QCOMPARE(*told, refused
@@ -291,6 +363,35 @@ void TestStartup::singleInstanceOfTwoUsers()
                                   "is not possible to run more than one of those applications at the same "
                                   "time.")
                         : QString("past the check"));
+}
+
+// A copy killed, and its temporary folder emptied and made again (a temp cleaner): the next start
+// makes the key's files anew, and they may get the numbers of the killed copy's, whose segment and
+// lock the system keeps. The start was told that another instance runs (where the killed copy was
+// another user's, that or that the check failed). Here they get the same numbers each time.
+void TestStartup::killedCopyInAnEmptiedFolder_data()
+{
+    QTest::addColumn<QString>("holder"); // whose copy was killed; nobody starts
+    QTest::addColumn<bool>("lockToo");   // the lock's key file gets the killed copy's number too
+    QTest::addColumn<QString>("told");
+    const QString leftover("The single-instance check is blocked by what a program of another user holds or "
+                           "left behind, and cannot remove it. The administrator can remove it.");
+    QTest::newRow("own copy, its segment") << "nobody" << false << "past the check";
+    QTest::newRow("own copy, its segment and lock") << "nobody" << true << "past the check";
+    QTest::newRow("another user's copy, its segment") << "root" << false << leftover;
+    QTest::newRow("another user's copy, its segment and lock") << "root" << true << leftover;
+}
+
+void TestStartup::killedCopyInAnEmptiedFolder()
+{
+    QFETCH(QString, holder);
+    QFETCH(bool, lockToo);
+    QFETCH(QString, told);
+    const CReusedKeyNumber reused(lockToo);
+    SingleInstanceSituation::CTwoUsers users;
+    if (!users.isReady())
+        QSKIP("needs root and a user nobody");
+    QCOMPARE(users.toldNobody(holder, true, toldAtStart, true), told);
 }
 
 // Five copies of one user started at once, twenty times: one holds the key, and each other is told
@@ -391,20 +492,20 @@ QByteArray contents(const QString& name)
 }
 
 // The settings check's clock: a report that comes takes no time, and once a look stalls (through
-// stall()) the clock runs, so that the limit passes at once, without a real wait.
+// stall()) the clock runs, so that the limit passes at once, without a real wait. The looking
+// process says so through a FIFO it opens by name: it keeps no descriptor of the program's.
 class CStallClock
 {
 public:
     CStallClock()
     {
-        if (::pipe2(m_stalled, O_CLOEXEC) != 0)
-            qFatal("no pipe");
+        m_fifo = QFile::encodeName(m_folder.filePath("stalled"));
+        // Read and written here too, so that neither end's opening waits for the other.
+        if (!m_folder.isValid() || ::mkfifo(m_fifo.constData(), 0600) != 0 ||
+            (m_stalled = ::open(m_fifo.constData(), O_RDWR | O_CLOEXEC)) < 0)
+            qFatal("no FIFO");
     }
-    ~CStallClock()
-    {
-        ::close(m_stalled[0]);
-        ::close(m_stalled[1]);
-    }
+    ~CStallClock() { ::close(m_stalled); }
     CStallClock(const CStallClock&) = delete;
     CStallClock& operator=(const CStallClock&) = delete;
 
@@ -416,7 +517,8 @@ public:
     [[noreturn]] void stall() const
     {
         const char byte = 1;
-        if (::write(m_stalled[1], &byte, 1) != 1)
+        const int fd = ::open(m_fifo.constData(), O_WRONLY);
+        if (fd < 0 || ::write(fd, &byte, 1) != 1)
             ::_exit(1);
         for (;;)
             ::pause();
@@ -426,7 +528,7 @@ public:
 private:
     void wait(int fd, int ms)
     {
-        pollfd ready[] = {{fd, POLLIN, 0}, {m_stalled[0], POLLIN, 0}};
+        pollfd ready[] = {{fd, POLLIN, 0}, {m_stalled, POLLIN, 0}};
         if (::poll(ready, 2, m_bStalled ? 0 : -1) < 0)
             qFatal("cannot wait for the report");
         m_bStalled = m_bStalled || (ready[1].revents & POLLIN);
@@ -435,14 +537,94 @@ private:
             m_now += ms;
     }
 
-    int m_stalled[2] = {-1, -1};
+    QTemporaryDir m_folder;
+    QByteArray m_fifo;
+    int m_stalled = -1;
     qint64 m_now = 0;
     bool m_bStalled = false;
+};
+
+// The program's standard descriptors and one more that it has open, each a pipe whose other end
+// this test keeps, as `tolVane-Vozudoz | cat` gives the program its output. Once the program has
+// let go of them (restore()), a pipe that no other process holds shows its end: a reader sees
+// the end of the output, a writer that nobody reads.
+class CProgramPipes
+{
+public:
+    CProgramPipes()
+    {
+        for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO, -1})
+        {
+            int ends[2] = {-1, -1};
+            if (::pipe(ends) != 0)
+                qFatal("no pipe");
+            const bool bRead = fd == STDIN_FILENO; // by the program
+            SPipe pipe{fd, bRead ? ends[1] : ends[0], -1};
+            const int nProgramEnd = bRead ? ends[0] : ends[1];
+            if (fd < 0)
+                pipe.nProgram = nProgramEnd; // open at a number of its own
+            else
+            {
+                pipe.nSaved = ::dup(fd);
+                ::dup2(nProgramEnd, fd);
+                ::close(nProgramEnd);
+            }
+            m_pipes << pipe;
+        }
+    }
+    ~CProgramPipes()
+    {
+        restore();
+        for (const SPipe& pipe : m_pipes)
+            ::close(pipe.nTest);
+    }
+    CProgramPipes(const CProgramPipes&) = delete;
+    CProgramPipes& operator=(const CProgramPipes&) = delete;
+
+    // The program lets go: its standard descriptors are what they were, the other one is closed.
+    void restore()
+    {
+        for (SPipe& pipe : m_pipes)
+        {
+            if (pipe.nSaved >= 0)
+            {
+                ::dup2(pipe.nSaved, pipe.nProgram);
+                ::close(pipe.nSaved);
+            }
+            else if (pipe.nProgram > STDERR_FILENO)
+                ::close(pipe.nProgram);
+            pipe.nSaved = -1;
+            pipe.nProgram = -1;
+        }
+    }
+    // The pipes another process still holds.
+    QStringList held() const
+    {
+        const char* const names[] = {"standard input", "standard output", "standard error", "another one"};
+        QStringList held;
+        for (int i = 0; i < m_pipes.size(); ++i)
+        {
+            pollfd end = {m_pipes[i].nTest, 0, 0};
+            if (::poll(&end, 1, 0) < 0 || !(end.revents & (i == 0 ? POLLERR : POLLHUP)))
+                held << names[i];
+        }
+        return held;
+    }
+
+private:
+    struct SPipe
+    {
+        int nProgram; // the program's descriptor
+        int nTest;    // the other end
+        int nSaved;   // what the standard descriptor was
+    };
+    QList<SPipe> m_pipes;
 };
 } // namespace
 
 void TestStartup::initTestCase()
 {
+    SingleInstanceSituation::useOwnSegments();
     QVERIFY(m_systemFolder.isValid());
     qputenv("XDG_CONFIG_DIRS", QFile::encodeName(m_systemFolder.path()));
     nameVozudoz();
@@ -667,14 +849,16 @@ void TestStartup::noLookOutlastsItsLimit()
     QCOMPARE(check.sources(), first == 0 ? CAppSettings::NO_FILE : CAppSettings::OWN_FILE_ONLY);
 }
 
-void TestStartup::aStalledLookHoldsNoStart()
+void TestStartup::aStalledLookHoldsNothingOfTheProgram()
 {
 #ifndef TOLVANE_TEST_FUSE
     QSKIP("built without libfuse3");
 #else
     // The program's settings file is a link onto a file system whose lookup of the file stalls:
     // the look waits in the kernel, where a kill does not reach it. The check killed the looking
-    // process and then waited for it, so the start waited as long as the file system did.
+    // process and then waited for it, so the start waited as long as the file system did. And the
+    // abandoned look kept what the program had open: `tolVane-Vozudoz | cat` ended after the
+    // limit, but cat waited for the file system.
     CStalledMount mount;
     if (!mount.isReady())
         QSKIP(qPrintable(mount.failure()));
@@ -692,9 +876,12 @@ void TestStartup::aStalledLookHoldsNoStart()
                        if (::poll(ready, 2, -1) > 0 && (ready[1].revents & POLLIN))
                            now += ms;
                    });
+    CProgramPipes pipes;
     check.run();
+    pipes.restore();
 
     QVERIFY2(!mount.isAnswered(), "the check waited for the stalled look");
+    QCOMPARE(pipes.held(), QStringList());
     QCOMPARE(check.findings().size(), 1);
     QCOMPARE(check.findings()[0].strPath, own);
     QCOMPARE(check.findings()[0].eReason, CSettingsCheck::NOT_READ_IN_TIME);

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <pwd.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -24,6 +25,15 @@
 
 namespace SingleInstanceSituation
 {
+// Gives the test's processes segments and locks of their own where it can (as root): this machine
+// keeps those that killed copies of other runs left behind, and a key file of this run may get the
+// number of one of their deleted key files and meet them.
+inline void useOwnSegments()
+{
+    if (::geteuid() == 0)
+        ::unshare(CLONE_NEWIPC);
+}
+
 // Columns: the situation, and whether it is another instance; otherwise the folder of the key's
 // files cannot be written, and the text names it.
 inline void addRows()
@@ -33,6 +43,7 @@ inline void addRows()
     QTest::newRow("another instance") << "another instance" << true;
     QTest::newRow("another instance, its folder read-only since") << "another instance, read-only" << true;
     QTest::newRow("folder read-only") << "read-only" << false;
+    QTest::newRow("folder missing") << "missing" << false;
 }
 
 // Takes from this thread the right to write into a folder whose mode refuses it (root has it), and
@@ -63,15 +74,15 @@ private:
     bool m_bTaken = false;
 };
 
-// The situation while it lives: the temporary folder (TMPDIR) that holds the key's files, the
-// segment of another instance, the folder's mode.
+// The situation while it lives: the temporary folder (TMPDIR) that holds the key's files, or is
+// missing, the segment of another instance, the folder's mode.
 class CSituation
 {
 public:
-    explicit CSituation(const QString& situation) : m_oldTemp(qgetenv("TMPDIR"))
+    explicit CSituation(const QString& situation) : m_oldTemp(qgetenv("TMPDIR")), m_inRoot(keyFilesInRoot())
     {
         m_folder = QDir::cleanPath(m_dir.filePath("tmp"));
-        m_bReady = m_dir.isValid() && QDir().mkdir(m_folder);
+        m_bReady = m_dir.isValid() && (situation == "missing" || QDir().mkdir(m_folder));
         qputenv("TMPDIR", QFile::encodeName(m_folder));
         if (situation.startsWith("another instance"))
         {
@@ -90,15 +101,32 @@ public:
         ::chmod(QFile::encodeName(m_folder).constData(), 0755);
         m_pOther.reset();
         qputenv("TMPDIR", m_oldTemp);
+        for (const QString& name : putIntoRoot())
+            QFile::remove("/" + name);
     }
     CSituation(const CSituation&) = delete;
     CSituation& operator=(const CSituation&) = delete;
 
     bool isReady() const { return m_bReady; }
     QString folder() const { return m_folder; }
+    // The key's files that went into the root folder meanwhile, where they may stay for good.
+    QStringList putIntoRoot() const
+    {
+        QStringList added = keyFilesInRoot();
+        for (const QString& name : m_inRoot)
+            added.removeAll(name);
+        return added;
+    }
 
 private:
+    static QStringList keyFilesInRoot()
+    {
+        return QDir("/").entryList({"qipc_*", userSingleInstanceKey() + ".lock"},
+                                   QDir::Files | QDir::System | QDir::Hidden);
+    }
+
     QByteArray m_oldTemp;
+    QStringList m_inRoot;
     QTemporaryDir m_dir;
     QString m_folder;
     std::unique_ptr<QSharedMemory> m_pOther;
@@ -203,15 +231,20 @@ public:
 
     // False where the test cannot run as two users.
     bool isReady() const { return m_bReady; }
-    // What nobody's start(), run while `holder`'s copy runs or after it was killed, tells (start
-    // gives the refusal it showed, or a text of its own when it went past the check); null where
-    // the copy did not hold the key.
-    QString toldNobody(const QString& holder, bool bKilled, const std::function<QString()>& start)
+    // What nobody's start(), run while `holder`'s copy runs or after it was killed (and then the
+    // shared folder emptied and made again, as a temp cleaner does), tells (start gives the
+    // refusal it showed, or a text of its own when it went past the check); null where the copy
+    // did not hold the key or the folder could not be made again.
+    QString toldNobody(const QString& holder, bool bKilled, const std::function<QString()>& start,
+                       bool bFolderEmptied = false)
     {
         if (!hold(holder))
             return QString();
         if (bKilled)
             stop();
+        if (bFolderEmptied && !(QDir(m_folder).removeRecursively() && QDir().mkdir(m_folder) &&
+                                ::chmod(QFile::encodeName(m_folder).constData(), 01777) == 0))
+            return QString();
         return runAs(m_nobody, m_folder, start);
     }
 

@@ -38,6 +38,7 @@ private:
 
 void TestUpdaterStartup::initTestCase()
 {
+    SingleInstanceSituation::useOwnSegments();
     qunsetenv("TOLVANE_UNIT_PORT");
 }
 
@@ -72,7 +73,8 @@ void TestUpdaterStartup::singleInstanceCheck_data()
 
 void TestUpdaterStartup::singleInstanceCheck()
 {
-    // A temporary folder that cannot be written was taken for another instance.
+    // A temporary folder that cannot be written was taken for another instance; where TMPDIR named
+    // a missing folder, the key's files went into the root folder.
     QFETCH(QString, situation);
     QFETCH(bool, otherInstance);
     const SingleInstanceSituation::CSituation current(situation);
@@ -81,6 +83,7 @@ void TestUpdaterStartup::singleInstanceCheck()
     SDialogSeen seen;
     QCOMPARE(runAndClose({"-d", "stray"}, seen, answerer), -1);
     QVERIFY(!seen.found);
+    QCOMPARE(current.putIntoRoot(), QStringList());
     // Before any option is read: no word about the stray argument.
     QCOMPARE(answerer.seen.size(), 1);
     QCOMPARE(answerer.seen[0].title, QStringLiteral("Quorvanix Firmware Update"));
