@@ -1371,7 +1371,7 @@ void TestDBImport::exportThroughALinkToAFileNotYetThere()
     QVERIFY(QDir(dir.path()).mkdir("exports"));
     const QString link = dir.filePath("export.csv");
     QVERIFY(QFile::link("exports/2026.csv", link));
-    const SAgreedFile agreed = agreedFileAt(link);
+    const hostfiles::SFileIdentity agreed = agreedFileAt(link);
     CExportFile file(link);
     QString strReason;
     QVERIFY2(file.open(strReason), qPrintable(strReason));
