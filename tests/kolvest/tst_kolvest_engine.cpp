@@ -368,6 +368,32 @@ private slots:
         QCOMPARE(readFile(host("deep/er/b.txt")), QByteArray("b"));
     }
 
+    // Folders whose names differ only in letter case are two folders: a move from one to the other
+    // is a move onto the file there, not a rename of the source to another case.
+    void moveBetweenFoldersOfTwoCases_data()
+    {
+        QTest::addColumn<uint>("flags");
+        QTest::addColumn<bool>("moved");
+        QTest::addColumn<uint>("error");
+        QTest::newRow("replacing") << 0u << true << 0u;
+        QTest::newRow("target must not exist")
+            << uint(MOVE_TARGET_MUST_NOT_EXIST) << false << uint(win::ERROR_FILE_EXISTS);
+    }
+
+    void moveBetweenFoldersOfTwoCases()
+    {
+        QFETCH(uint, flags);
+        QFETCH(bool, moved);
+        QFETCH(uint, error);
+        QVERIFY(writeFile(host("Build/x"), "upper"));
+        QVERIFY(writeFile(host("build/x"), "lower"));
+        win::SetLastError(0);
+        QCOMPARE(MoveFileOrSchedule("C:\\Build\\x", "C:\\build\\x", flags), moved);
+        QCOMPARE(win::GetLastError(), uint32_t(error));
+        QCOMPARE(QFile::exists(host("Build/x")), !moved);
+        QCOMPARE(readFile(host("build/x")), QByteArray(moved ? "upper" : "lower"));
+    }
+
     // A move into the source's own folder, the source spelled another way: the target that the
     // folder and the source's name make is the source, which must not go for it.
     void moveIntoTheSourcesOwnFolder_data()

@@ -138,10 +138,13 @@ bool MoveFileOrSchedule(const char* source, String target, uint32_t flags)
     if (flags & MOVE_INTO_DIRECTORY)
         target = JoinPath(target, FileNamePart(source));
     // A target that reaches the source itself under another spelling ("x\..\a", a trailing dot, a
-    // link) is the same case as equal text: deleting the target would delete the source.
-    // Names differing only in letter case are a rename of the source and go on below.
-    if (target.compare(source) == 0 ||
-        (target.compareNoCase(source) != 0 && win::IsSameFile(source, target.c_str())))
+    // link) is the same case as equal text: deleting the target would delete the source. Another
+    // letter case of the source's name that reaches the source is a rename of it and goes on below;
+    // one that reaches another file (folders "Build" and "build" side by side) is a move onto it.
+    const bool sameText = target.compare(source) == 0;
+    const bool reachesSource = sameText || win::IsSameFile(source, target.c_str());
+    const bool caseRename = reachesSource && !sameText && target.compareNoCase(source) == 0;
+    if (reachesSource && !caseRename)
     {
         win::SetLastError(win::ERROR_INVALID_PARAMETER);
         return true;
@@ -152,8 +155,8 @@ bool MoveFileOrSchedule(const char* source, String target, uint32_t flags)
     if ((flags & MOVE_REFUSE_READ_ONLY) && IsReadOnly(target))
         return win::Fail(win::ERROR_ACCESS_DENIED);
 
-    bool replaceTarget = false; // names that differ only in case name the source itself
-    if (target.compareNoCase(source) != 0)
+    bool replaceTarget = false;
+    if (!caseRename)
     {
         if (flags & MOVE_TARGET_MUST_EXIST)
         {

@@ -305,8 +305,9 @@ bool IsSameFile(const char* first, const char* second)
     std::string firstFull, secondFull, firstHost, secondHost;
     if (!first || !second || !GetFullPathName(first, firstFull) || !GetFullPathName(second, secondFull))
         return false;
-    if (NamesEqual(firstFull, secondFull))
+    if (firstFull == secondFull)
         return true;
+    // names differing in letter case may reach two files ("Build" and "build"): the host decides
     struct stat firstStat, secondStat;
     return HostPathOf(firstFull, firstHost) && HostPathOf(secondFull, secondHost) &&
            stat(firstHost.c_str(), &firstStat) == 0 && stat(secondHost.c_str(), &secondStat) == 0 &&

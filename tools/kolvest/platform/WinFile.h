@@ -70,8 +70,9 @@ bool SetEndOfFile(HANDLE handle);
 uint32_t GetFileAttributes(const char* name);
 bool SetFileAttributes(const char* name, uint32_t attributes);
 
-// True when both names reach one existing file: the same full path in any letter case, or one
-// file under two names (a link to it, a hard link), as the system's file identity tells.
+// True when both names reach one existing file: the same full path, or one file under two names
+// (a link to it, a hard link, another letter case the lookup takes to it), as the system's file
+// identity tells.
 bool IsSameFile(const char* first, const char* second);
 
 // A restart-time move is one rename, which cannot cross host file systems, nor two mounts of one
