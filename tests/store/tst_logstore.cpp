@@ -623,7 +623,7 @@ void setBigEndian(QByteArray& bytes, int nOffset, int nSize, quint32 nValue)
 //  ValueLogs.
 bool damage(const QString& path, const QStringList& damages)
 {
-    if (damages.filter(QRegularExpression("^free")).size() > 0)
+    if (!damages.filter(QRegularExpression("^free")).empty())
     {
         // Pages of a dropped table go to the list of free pages.
         exec("CREATE TABLE Spare (x)");
