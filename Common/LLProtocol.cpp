@@ -1,6 +1,7 @@
 #include "LLProtocol.h"
 
 #include <QDebug>
+#include <algorithm>
 
 namespace
 {
@@ -144,12 +145,14 @@ CLLProtocol::EReturnCode CLLProtocol::RecSinglePacketNoAck(CLLProtocolPacket& pa
         if (awaited && packet.GetReceiveState() == CLLProtocolPacket::RS_PACKET_COMPLETED_CRC_CORRECT &&
             !awaited(packet))
         {
-            // Left from an earlier exchange: not this wait's answer, nor its failure, and no sign of
-            // life either: the wait goes on as if the polls it took had been idle.
+            // Not this wait's answer, nor its failure (left from an earlier exchange, or a unit that
+            // streams), and no sign of life either: the wait goes on as if its polls had been idle.
             qDebug() << "Passed over packet:" << Qt::hex << packet.GetPacketId() << "flags"
                      << packet.GetFlags();
             packet.Reset();
             idle = UINT16(idleBeforePacket + (polls - packetStartPoll + 1));
+            if (untaken > 0) // what came behind it is read before the wait may end
+                idle = std::min(idle, UINT16(maxIdlePolls - 1));
             continue;
         }
         if (untaken > 0)

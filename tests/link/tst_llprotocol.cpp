@@ -75,33 +75,45 @@ private slots:
         QTest::addColumn<QByteArray>("stream"); // sent by the unit every 20 ms from 10 ms on
         QTest::addColumn<bool>("send");         // awaited: the acknowledgement of Send, else a reply
         QTest::addColumn<qint64>("answerAt");   // -1: never
+        QTest::addColumn<QByteArray>("lead");   // what arrives with the answer, in front of it
         QTest::addColumn<int>("result");
         QTest::addColumn<qint64>("endsAt");
         const QByteArray otherId = frame(1, 0x10, bytes({13, 0}));
         const QByteArray debug = frame(2, 0x40, bytes({0x02, 'x'}));
         const int ok = CLLProtocol::RC_SUCCESS;
         const int failed = CLLProtocol::RC_FAILURE;
-        QTest::newRow("ack, other id, none") << otherId << true << qint64(-1) << failed << qint64(1000);
-        QTest::newRow("ack, other id, in time") << otherId << true << qint64(995) << ok << qint64(995);
-        QTest::newRow("ack, other id, late") << otherId << true << qint64(1005) << failed << qint64(1000);
-        QTest::newRow("reply, other id, none") << otherId << false << qint64(-1) << failed << qint64(1000);
-        QTest::newRow("reply, other id, late") << otherId << false << qint64(1005) << failed << qint64(1000);
-        QTest::newRow("reply, stray acks, none") << ack() << false << qint64(-1) << failed << qint64(1000);
-        QTest::newRow("ack, debug, later") << debug << true << qint64(3005) << ok << qint64(3005);
-        QTest::newRow("reply, debug, later") << debug << false << qint64(3005) << ok << qint64(3005);
+        QTest::newRow("ack, other id, none")
+            << otherId << true << qint64(-1) << QByteArray() << failed << qint64(1000);
+        QTest::newRow("ack, other id, in time")
+            << otherId << true << qint64(995) << QByteArray() << ok << qint64(995);
+        QTest::newRow("ack, other id, late")
+            << otherId << true << qint64(1005) << QByteArray() << failed << qint64(1000);
+        QTest::newRow("reply, other id, none")
+            << otherId << false << qint64(-1) << QByteArray() << failed << qint64(1000);
+        QTest::newRow("reply, other id, late")
+            << otherId << false << qint64(1005) << QByteArray() << failed << qint64(1000);
+        QTest::newRow("reply, stray acks, none")
+            << ack() << false << qint64(-1) << QByteArray() << failed << qint64(1000);
+        QTest::newRow("ack, debug, later")
+            << debug << true << qint64(3005) << QByteArray() << ok << qint64(3005);
+        QTest::newRow("reply, debug, later")
+            << debug << false << qint64(3005) << QByteArray() << ok << qint64(3005);
+        QTest::newRow("ack behind another id, at the limit")
+            << otherId << true << qint64(1000) << otherId << ok << qint64(1000);
     }
     void passedOverPacketsDoNotStretchAWait()
     {
         QFETCH(QByteArray, stream);
         QFETCH(bool, send);
         QFETCH(qint64, answerAt);
+        QFETCH(QByteArray, lead);
         QFETCH(int, result);
         QFETCH(qint64, endsAt);
         CFakeWire wire;
         for (qint64 t = 10; t < 20000; t += 20)
         {
             if (answerAt >= 0 && answerAt >= t - 20 && answerAt < t) // arrivals in time order
-                wire.device.arrive(send ? ack() : frame(1, 0x10, bytes({14, 2})), answerAt);
+                wire.device.arrive(lead + (send ? ack() : frame(1, 0x10, bytes({14, 2}))), answerAt);
             wire.device.arrive(stream, t);
         }
         CLLProtocol protocol(wire);

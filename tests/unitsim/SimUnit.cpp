@@ -325,7 +325,7 @@ int CSimUnit::SImpl::streamDue()
     if (now >= nextStream)
     {
         writePacket(packet);
-        nextStream = qMax(nextStream + std::chrono::milliseconds(interval), now);
+        nextStream = qMax(nextStream, now) + std::chrono::milliseconds(interval);
     }
     return int(qMax<qint64>(
         0, std::chrono::duration_cast<std::chrono::milliseconds>(nextStream - Clock::now()).count()));
