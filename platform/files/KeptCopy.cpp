@@ -68,8 +68,12 @@ std::vector<std::string> CopyNames(const std::string& folder, const std::string&
     const std::string name = base + SUFFIX;
     while (const dirent* entry = readdir(dir))
     {
+        // the names Create gives: the plain one, or it with "-" and a number
         const std::string found = entry->d_name;
-        if (found == name || found.compare(0, name.size() + 1, name + "-") == 0)
+        const bool numbered = found.size() > name.size() + 1 &&
+                              found.compare(0, name.size() + 1, name + "-") == 0 &&
+                              found.find_first_not_of("0123456789", name.size() + 1) == std::string::npos;
+        if (found == name || numbered)
             names.push_back(folder + found);
     }
     closedir(dir);
@@ -125,7 +129,8 @@ bool CKeptCopy::Keep(const std::string& file, int fd)
         if (errno != EACCES && errno != EPERM)
             return false;
         folder = KeptFolder();
-        MakeFoldersAbove(folder, 0700);
+        for (const std::string& made : MakeFoldersAbove(folder, 0700))
+            SyncFolder(FolderOf(made)); // the copy's way is as durable as the copy
         if (!Create(folder, base))
             return false;
     }
@@ -171,12 +176,18 @@ CKeptCopy::EFound CKeptCopy::Open(const std::string& name, const std::string& fi
     struct stat st, target;
     if (lstat(name.c_str(), &st) != 0 || fstat(fd, &target) != 0)
         return EFound::FAILED;
-    // a copy is a regular file of its maker: the user, the file's owner or root
-    if (!S_ISREG(st.st_mode) || (st.st_uid != geteuid() && st.st_uid != target.st_uid && st.st_uid != 0))
+    // a copy is a regular file of its maker: the user, the file's owner or root; judged on what is
+    // opened, too, as another file may have taken the name meanwhile
+    const auto madeByOneOfThem = [&target](const struct stat& copy)
+    {
+        return S_ISREG(copy.st_mode) &&
+               (copy.st_uid == geteuid() || copy.st_uid == target.st_uid || copy.st_uid == 0);
+    };
+    if (!madeByOneOfThem(st))
         return EFound::NOT_OURS;
     m_name = name;
     m_fd = open(name.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (m_fd < 0 || fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))
+    if (m_fd < 0 || fstat(m_fd, &st) != 0 || !madeByOneOfThem(st))
         return m_fd < 0 ? EFound::FAILED : EFound::NOT_OURS;
     if (st.st_size == 0)
         return EFound::SPENT; // killed before its first byte

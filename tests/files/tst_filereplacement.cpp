@@ -103,7 +103,8 @@ class TestFileReplacement : public QObject
     // The writer's copies of old contents, beside the files and in the user's own folder.
     QStringList keptCopies() const
     {
-        QStringList copies = QDir(m_folder).entryList({"*.tolvane-kept*"}, QDir::Files | QDir::Hidden);
+        QStringList copies =
+            QDir(m_folder).entryList({"*.tolvane-kept", "*.tolvane-kept-[0-9]*"}, QDir::Files | QDir::Hidden);
         return copies + QDir(m_root.filePath("state/tolvane/kept")).entryList(QDir::Files | QDir::Hidden);
     }
 
@@ -211,6 +212,7 @@ private slots:
         const QString file = makeFile(way, old);
         QVERIFY(!file.isEmpty());
         QVERIFY(writeFile(file + ".old", "the user's own"));
+        QVERIFY(writeFile(file + ".tolvane-kept-notes", QByteArray())); // the user's, empty
         const QStringList entriesBefore = entries();
         const QByteArray folderName = QFile::encodeName(m_folder);
         QCOMPARE(chmod(folderName.constData(), way == "closed folder" ? 0555 : 0755), 0);
@@ -251,6 +253,7 @@ private slots:
                          QString("killed at call %1: the file holds %2 bytes").arg(killAt).arg(now.size())));
             QVERIFY(keptCopies().isEmpty());
             QCOMPARE(readFile(file + ".old"), QByteArray("the user's own"));
+            QVERIFY(QFile::exists(file + ".tolvane-kept-notes"));
             // a new file that a kill left before the rename stays (written in place, none is named)
             for (const QString& entry : entries())
             {

@@ -23,7 +23,7 @@ namespace win
 namespace
 {
 
-std::string FolderOf(const std::string& host)
+std::string ParentFolderOf(const std::string& host)
 {
     return host.substr(0, std::max<size_t>(host.find_last_of('/'), 1));
 }
@@ -61,7 +61,7 @@ void TakeBackNewList(int fd, const std::vector<std::string>& madeFolders)
 {
     const std::string path = PendingOperationsFile();
     struct stat held, named;
-    if (!madeFolders.empty() && FolderOf(path) == madeFolders.back() && fstat(fd, &held) == 0 &&
+    if (!madeFolders.empty() && ParentFolderOf(path) == madeFolders.back() && fstat(fd, &held) == 0 &&
         held.st_size == 0 && lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
         named.st_ino == held.st_ino)
         unlink(path.c_str());
@@ -141,9 +141,9 @@ bool AppendLine(int fd, const std::string& line, const std::vector<std::string>&
     bool written = hostfiles::WriteEvery(fd, -1, line.data(), line.size()) && SyncFile(fd);
     if (written && length == 0)
     {
-        written = hostfiles::SyncFolder(FolderOf(PendingOperationsFile()));
+        written = hostfiles::SyncFolder(ParentFolderOf(PendingOperationsFile()));
         for (const std::string& folder : madeFolders)
-            written = written && hostfiles::SyncFolder(FolderOf(folder));
+            written = written && hostfiles::SyncFolder(ParentFolderOf(folder));
     }
     if (written)
         return true;

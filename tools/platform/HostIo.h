@@ -6,6 +6,7 @@
 
 #include "FileIo.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -24,10 +25,11 @@ int OpenRegularFile(const std::string& hostPath, int flags, mode_t mode);
 
 // Appends everything up to the end of the file; false (errno set) on a read error.
 bool ReadToEnd(int fd, std::string& text);
-// Puts one byte at an offset (a mark over a line); false (errno set) unless it was written.
+// Puts one byte at an offset (a mark over a line); false (errno set) unless it was written. A
+// negative offset is refused: the shared writer would take it for the file's position.
 inline bool WriteByteAt(int fd, int64_t offset, char byte)
 {
-    return hostfiles::WriteEvery(fd, off_t(offset), &byte, 1);
+    return offset >= 0 ? hostfiles::WriteEvery(fd, off_t(offset), &byte, 1) : (errno = EINVAL, false);
 }
 // Makes what was written to the file durable (fsync); false (errno set) on failure.
 bool SyncFile(int fd);
