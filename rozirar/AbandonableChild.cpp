@@ -10,6 +10,18 @@
 
 namespace
 {
+// Closes the descriptors first to last, one by one where the kernel has no close_range.
+void closeRange(unsigned first, unsigned last)
+{
+    if (::close_range(first, last, 0) == 0)
+        return;
+    const long nOpenMax = ::sysconf(_SC_OPEN_MAX);
+    const long nLast = std::min<long>(long(std::min<unsigned>(last, std::numeric_limits<int>::max())),
+                                      nOpenMax > 0 ? nOpenMax - 1 : 1023);
+    for (long fd = long(first); fd <= nLast; ++fd)
+        ::close(int(fd));
+}
+
 // Leaves the process nothing of the program's but its report, which it returns: a job that stalls
 // outlives the program, and a descriptor it held would keep a pipe or a file of the program open
 // until the file system answers (a reader of the program's output would wait for it). The
@@ -28,8 +40,8 @@ int keepOnlyReport(int fdReport)
             ::close(fd);
     }
     if (nReport > STDERR_FILENO + 1)
-        ::close_range(STDERR_FILENO + 1, unsigned(nReport) - 1, 0);
-    ::close_range(unsigned(nReport) + 1, ~0u, 0);
+        closeRange(STDERR_FILENO + 1, unsigned(nReport) - 1);
+    closeRange(unsigned(nReport) + 1, ~0u);
     return nReport;
 }
 

@@ -17,7 +17,7 @@ int runVozudoz(QApplication& app, const CSettingsCheck& settingsCheck = CSetting
 
 // A log database SQLite finds damaged is renamed aside with its side files and the user is told
 // where it went; false, after a box naming the file and the reason, when it cannot be renamed. One
-// damaged where no row is is rebuilt, and the user is told where its former bytes are kept; where
+// damaged where no row is, is rebuilt, and the user is told where its former bytes are kept; where
 // that rebuild cannot be made, the user is told that values may be missing and what it needs.
 bool setAsideDamagedLogDatabase();
 

@@ -110,11 +110,12 @@ CLogFileCheck::SOutcome CLogFileCheck::setAsideIfDamaged(const QString& strPath)
             outcome.strRebuilt = problems.join(QLatin1Char('\n'));
             return outcome;
         }
-        CLogFileCopy::forget(strPath);
         // Held by another program, the disk full: the file stays in use as it is, the user told
-        // why, and a later start tries again.
+        // why, and a later start tries again, with an earlier start's copy where one stays.
         if (!isDamage(error))
         {
+            if (outcome.strKeptAs.isEmpty())
+                CLogFileCopy::forget(strPath);
             outcome.strKeptAs.clear();
             outcome.strNotRepaired = error.databaseText();
             if (CStoreMessages::causeOf(error) != CStoreMessages::CAUSE_FULL)
@@ -122,6 +123,8 @@ CLogFileCheck::SOutcome CLogFileCheck::setAsideIfDamaged(const QString& strPath)
             return outcome;
         }
     }
+    // set aside whole: no later start may take the file made in its place for a rebuilt one
+    CLogFileCopy::forget(strPath);
     outcome.strDamage = isDamage(error) ? error.databaseText() : problems.join(QLatin1Char('\n'));
     outcome.strKeptAs =
         setAside(strPath, {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")},

@@ -218,6 +218,7 @@ private slots:
     void startRebuildsADamagedKeyIndex();
     void aRepairWithoutRoomIsTold();
     void aRepairKilledBeforeItsBoxIsToldAtTheNextStart();
+    void aFileSetAsideLeavesNoMarkOfAnEarlierRepair();
     void everySettingsFileIsChecked_data();
     void everySettingsFileIsChecked();
     void noLookOutlastsItsLimit_data();
@@ -1066,6 +1067,20 @@ void TestStartup::aRepairWithoutRoomIsTold()
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"Log2.sql"});
 }
 
+// A start that rebuilds the file with the damaged key index, killed while its box is up.
+static bool killedWhileItsRepairIsTold()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        QTimer::singleShot(0, []() { ::_exit(QApplication::activeModalWidget() ? 9 : 1); });
+        setAsideDamagedLogDatabase();
+        ::_exit(0);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 9;
+}
+
 void TestStartup::aRepairKilledBeforeItsBoxIsToldAtTheNextStart()
 {
     // A start that rebuilt the file and was killed while its box was up: the next start found a
@@ -1073,17 +1088,7 @@ void TestStartup::aRepairKilledBeforeItsBoxIsToldAtTheNextStart()
     const QString path = writeDatabaseWithDamagedKeyIndex();
     QVERIFY(!path.isEmpty());
     const QByteArray before = contents(path);
-    const pid_t child = ::fork();
-    if (child == 0)
-    {
-        // killed once the box is shown
-        QTimer::singleShot(0, []() { ::_exit(QApplication::activeModalWidget() ? 9 : 1); });
-        setAsideDamagedLogDatabase();
-        ::_exit(0);
-    }
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 9);
+    QVERIFY(killedWhileItsRepairIsTold());
     QCOMPARE(tableRows(path), QString("4320"));
 
     CBoxAnswerer answerer;
@@ -1095,6 +1100,26 @@ void TestStartup::aRepairKilledBeforeItsBoxIsToldAtTheNextStart()
     QCOMPARE(QFileInfo(path).dir().entryList({"*.damaged*", ".Log2*"}, QDir::Files | QDir::Hidden),
              QStringList{"Log2.sql.damaged"});
     // told once
+    CBoxAnswerer later;
+    QVERIFY(setAsideDamagedLogDatabase());
+    QCOMPARE(later.seen.size(), 0);
+}
+
+void TestStartup::aFileSetAsideLeavesNoMarkOfAnEarlierRepair()
+{
+    // The mark of a killed repair outlived a file set aside after it: the new, empty file was then
+    // told as rebuilt from its rows.
+    const QString path = writeDatabaseWithDamagedKeyIndex();
+    QVERIFY(!path.isEmpty());
+    QVERIFY(killedWhileItsRepairIsTold());
+    QVERIFY(writeFile(path, QByteArray(4096, 'x')));
+    {
+        CBoxAnswerer answerer;
+        QVERIFY(setAsideDamagedLogDatabase());
+        QCOMPARE(answerer.seen.size(), 1);
+        QCOMPARE(answerer.seen[0].icon, QMessageBox::Warning);
+    }
+    QVERIFY(writeFile(path, QByteArray())); // the program's new, empty file
     CBoxAnswerer later;
     QVERIFY(setAsideDamagedLogDatabase());
     QCOMPARE(later.seen.size(), 0);
