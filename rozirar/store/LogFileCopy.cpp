@@ -1,5 +1,6 @@
 #include "LogFileCopy.h"
 
+#include "FileIo.h"
 #include "RenameNoReplace.h"
 #include "SetAside.h"
 
@@ -43,30 +44,9 @@ QString markPath(const QString& strPath)
     return file.absolutePath() + QLatin1String("/.") + file.fileName() + QLatin1String(".repair");
 }
 
-bool syncFolder(const QString& strFolder)
+bool syncFolderOf(const QString& strPath)
 {
-    const int fdFolder = ::open(encoded(strFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool bSynced = fdFolder >= 0 && ::fsync(fdFolder) == 0;
-    const int nError = errno;
-    if (fdFolder >= 0)
-        ::close(fdFolder);
-    errno = nError;
-    return bSynced;
-}
-
-bool writeAll(int fd, const char* pBytes, ssize_t nSize)
-{
-    while (nSize > 0)
-    {
-        const ssize_t nWritten = ::write(fd, pBytes, size_t(nSize));
-        if (nWritten < 0 && errno == EINTR)
-            continue;
-        if (nWritten <= 0)
-            return false;
-        pBytes += nWritten;
-        nSize -= nWritten;
-    }
-    return true;
+    return hostfiles::SyncFolder(encoded(QFileInfo(strPath).absolutePath()).toStdString());
 }
 
 // One part of the copy: written to a file without a name in the folder, or, where the file
@@ -106,16 +86,13 @@ public:
         const int fdSource = ::open(encoded(strSource).constData(), O_RDONLY | O_CLOEXEC);
         if (fdSource < 0)
             return false;
-        char buffer[65536];
-        ssize_t nRead = 0;
-        bool bWritten = true;
-        while (bWritten &&
-               ((nRead = ::read(fdSource, buffer, sizeof(buffer))) > 0 || (nRead < 0 && errno == EINTR)))
-            bWritten = nRead < 0 || writeAll(m_fd, buffer, nRead);
+        struct stat source;
+        const bool bWritten =
+            ::fstat(fdSource, &source) == 0 && hostfiles::CopyContent(fdSource, 0, m_fd, 0, source.st_size);
         const int nError = errno;
         ::close(fdSource);
         errno = nError;
-        return bWritten && nRead == 0 && ::fsync(m_fd) == 0;
+        return bWritten;
     }
     // Gives it the name; EEXIST where the name is taken. A part under a temporary name is renamed,
     // so a file system without hard links (a USB stick's) gets the copy too.
@@ -182,12 +159,13 @@ bool writeMark(const QString& strPath, const QString& strCopy)
     const QByteArray name = QFileInfo(strCopy).fileName().toUtf8();
     const QByteArray written = encoded(strMark + QLatin1String(".new"));
     const int fd = ::open(written.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    bool bWritten = fd >= 0 && writeAll(fd, name.constData(), name.size()) && ::fsync(fd) == 0;
+    bool bWritten =
+        fd >= 0 && hostfiles::WriteEvery(fd, 0, name.constData(), size_t(name.size())) && ::fsync(fd) == 0;
     const int nError = errno;
     if (fd >= 0)
         ::close(fd);
-    bWritten = bWritten && ::rename(written.constData(), encoded(strMark).constData()) == 0 &&
-               syncFolder(QFileInfo(strPath).absolutePath());
+    bWritten =
+        bWritten && ::rename(written.constData(), encoded(strMark).constData()) == 0 && syncFolderOf(strPath);
     if (!bWritten)
     {
         ::unlink(written.constData());
@@ -244,7 +222,7 @@ QString CLogFileCopy::keepBeside(const QString& strPath, int* pnError)
         }
     }
     // The names durable too, before the file they keep is rewritten.
-    if (syncFolder(QFileInfo(strPath).absolutePath()))
+    if (syncFolderOf(strPath))
         return strCopy;
     *pnError = errno;
     discard(strCopy);
