@@ -49,8 +49,12 @@ int OpenNewBeside(const std::string& file, mode_t mode, std::string& name)
 int OpenNameless(const std::string& folder)
 {
     MakeFoldersAbove(folder, 0700);
+    // born without a name where the file system can; else named for a moment a kill could hit
+    int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        return fd;
     std::string name = folder + ".new-XXXXXX";
-    const int fd = mkostemp(&name[0], O_CLOEXEC);
+    fd = mkostemp(&name[0], O_CLOEXEC);
     if (fd >= 0)
         unlink(name.c_str());
     return fd;
