@@ -191,8 +191,7 @@ QString CLogFileCopy::keepBeside(const QString& strPath, int* pnError)
         *pnError = errno;
         return QString();
     }
-    QString strCopy = freeCopyName(strPath);
-    *pnError = EEXIST;
+    const QString strCopy = freeCopyName(strPath);
     if (strCopy.isEmpty() || !writeMark(strPath, strCopy))
     {
         *pnError = strCopy.isEmpty() ? EEXIST : errno;
@@ -211,15 +210,12 @@ QString CLogFileCopy::keepBeside(const QString& strPath, int* pnError)
             return QString();
         }
     }
-    while (!nameAll(parts, strCopy))
+    // A name taken meanwhile fails the copy (its parts, once named, cannot be named again): the
+    // file stays as it is, and the next start tries again.
+    if (!nameAll(parts, strCopy))
     {
         *pnError = errno;
-        // A name taken meanwhile: the next free one, named in the mark first.
-        if (errno != EEXIST || (strCopy = freeCopyName(strPath)).isEmpty() || !writeMark(strPath, strCopy))
-        {
-            *pnError = strCopy.isEmpty() ? EEXIST : errno;
-            return QString();
-        }
+        return QString();
     }
     // The names durable too, before the file they keep is rewritten.
     if (syncFolderOf(strPath))
